@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool dark = false;
     for (int y = 0; y < image.height() && !dark; ++y)
         for (int x = 0; x < image.width() && !dark; ++x) dark = qGray(image.pixel(x, y)) < 128;
-    fuzz::note(drawn != 0 ? "no symbology" : dark ? "drawn" : "nothing on the label");
+    fuzz::note(drawn == glyphcast::kRefused ? "refused"
+               : drawn != 0                 ? "no symbology"
+               : dark                       ? "drawn"
+                                            : "nothing on the label");
 
     std::string row, column;
     glyphcast::get_font_start(nullptr, p.dpi, platform::CSize(p.label_width_mm, p.label_height_mm), p.symbology_key,

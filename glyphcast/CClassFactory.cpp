@@ -34,7 +34,7 @@ struct Entry {
 
 using namespace zelmark;
 
-// A row without a key (Code 39, PDF417) is never found.
+// A row without a key (PDF417) is never found.
 #define ZM_GLYPHCAST_ENTRY(Name, Object, Controller)             \
     {symbology::kRows[symbology::k##Name].glyphcast.key,         \
      symbology::kRows[symbology::k##Name].glyphcast.key2,        \

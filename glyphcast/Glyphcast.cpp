@@ -10,8 +10,6 @@
 #include "glyphcast/CClassFactory.h"
 #include "glyphcast/DisplayParams.h"
 #include "platform/gdi/CDC.h"
-#include "platform/text/Text.h"
-#include "platform/ui/MessageSink.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcode_AP4SCC.h"
 #include "zelmark/barcode/CBarcode_Codabar.h"
@@ -220,19 +218,23 @@ int hundredths(float dots, int dpi) { return units::trunc(static_cast<double>(do
 
 } // namespace
 
-std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param) {
+std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param, Refusal* refusal) {
+    if (refusal) *refusal = {};
     if (!param) return -1;
     const _s_displaybarcode_param& p = *param;
     const Prepared prepared = prepare(p.symbology_key, dc, p.dpi, p.label_height_mm, texts_of(p));
     if (!prepared.ctrl) return -1;
     if (!prepared.ready) return 0;
+    // An empty value draws nothing.
+    if (prepared.object->compose_data_text(nullptr).empty()) return 0;
     draw_object_print(dc, *prepared.ctrl, *prepared.object, kDotZoom, p.dpi, prepared.id, &prepared.slot->bars);
-    // Data the symbology refuses is drawn as the invalid mark alone; the box says why.
-    if (const zelmark::CBarcodeLayout& l = prepared.object->layout; l.valid == 0)
-        platform::message_box(platform::text::fill_s(zelfeed::CLanguage::TranslateTab_s("The %s cannot be encoded."),
-                                                     zelmark::symbology::name(prepared.object->type_index)) +
-                              "\n" + l.error_text);
-    return 0;
+    // Data the symbology refuses is drawn as the invalid mark alone; the caller is told why.
+    const zelmark::CBarcodeLayout& l = prepared.object->layout;
+    if (l.valid != 0) return 0;
+    if (refusal)
+        *refusal = {zelmark::symbology::name(prepared.object->type_index),
+                    zelfeed::CLanguage::TranslateTab_s(l.error_text)};
+    return kRefused;
 }
 
 std::int32_t get_font_start(platform::CDC* dc, int dpi, platform::CSize label_size, std::string symbology_key,

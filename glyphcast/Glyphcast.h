@@ -43,10 +43,19 @@ struct _s_displaybarcode_param {
     std::int32_t LabelDirection = 0; // handed on, changes nothing
 };
 
+// What draw returns for data the symbology refuses, and what it says of it: the symbology's name
+// and the reason, in the program's language.
+inline constexpr std::int32_t kRefused = 1;
+struct Refusal {
+    std::string symbology;
+    std::string reason;
+};
+
 // Draws the barcode into `dc`: 0 when the key names a symbology (a failure inside is shown in
-// the error box; data the symbology refuses is drawn as the invalid mark alone, and a message
-// box says why), -1 when it names none or `param` is null.
-GLYPHCAST_EXPORT std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param);
+// the error box; empty data draws nothing); kRefused when the symbology refuses the data, which
+// is drawn as the invalid mark alone, `refusal` (when given) saying which and why (emptied
+// otherwise); -1 when the key names none or `param` is null.
+GLYPHCAST_EXPORT std::int32_t draw(platform::CDC* dc, const _s_displaybarcode_param* param, Refusal* refusal = nullptr);
 
 // Lays the barcode out and writes where its readable text starts, in hundredths of an inch in
 // the printer's frame ("%4d" with blanks as "0"): 0, or -1 with the outputs untouched when the key

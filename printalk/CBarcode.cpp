@@ -78,10 +78,13 @@ std::string CBarcode::build_record(const ObjectList& objects) {
     if (WideBarWidth.empty()) WideBarWidth = "U";
     if (NarrowBarWidth.empty()) NarrowBarWidth = "U";
     print_data = compose_print_data(objects);
+    refused_symbology.clear(), refusal.clear();
     std::string printable, codes, record_data;
     // A record carries no control byte: the symbology encodes the data without them, or in its own form.
     filter_data(to_ansi(encodes_control_bytes() ? print_data : zelmark::dpl::data_field(print_data)), &printable,
                 objects);
+    // Data the symbology refuses goes to the printer in no record.
+    if (!refusal.empty()) return {};
     encode_data(code_set, printable, &codes, &record_data);
     const long long row_value = static_cast<long long>(platform::text::to_int(RowAddress)) - row_correction;
     const std::string row = platform::text::format("%.4lld", row_value);
@@ -97,6 +100,9 @@ int CBarcode::write_record(int pass, int dpi_in, int, int, int* label_started, C
     if ((pass == 0 && v == 1) || (pass == 1 && v == 0)) return kNothingWritten;
     // The label's data first: whether the printer can print the symbol may depend on it.
     print_data = compose_print_data(objects);
+    refused_symbology.clear(), refusal.clear();
+    // An empty value prints no symbol.
+    if (print_data.empty()) return kNothingWritten;
     int flag = 0;
     needs_bitmap(&flag, dpi_in);
     if (flag == 1) return kNeedsBitmap;
@@ -129,6 +135,7 @@ int CBarcode::apply_label_direction(int dpi_in, int direction, int width_mm, int
 int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
                                   const std::string& key, bool force) {
     print_data = compose_print_data(objects);
+    refused_symbology.clear(), refusal.clear();
     int flag = 0;
     needs_bitmap(&flag, params.dpi);
     if (flag == 0 && !force) {
@@ -162,7 +169,11 @@ int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, 
     p.IsStrikeOut = IsStrikeOut;
     p.IsReverse = IsReverse;
     p.LabelDirection = params.direction;
-    glyphcast::draw(dc, &p);
+    glyphcast::Refusal refused;
+    if (glyphcast::draw(dc, &p, &refused) == glyphcast::kRefused) {
+        refused_symbology = refused.symbology;
+        refusal = refused.reason;
+    }
     *drawn = 1;
     drawn_as_bitmap = 1;
     RotationAngle = rotation;

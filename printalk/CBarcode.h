@@ -61,6 +61,9 @@ public:
         ReadableFontSize, ReadableHOffset, ReadableVOffset, ReadableTemplate, IsUnderLine, IsStrikeOut, IsReverse;
     std::int32_t row_correction = 0;
     std::string option1, option2, option3;
+    // The current label's data refused by the symbology: its name and the reason ("" when the
+    // data was taken). Set by the record writer, which then writes no record, and by the drawing.
+    std::string refused_symbology, refusal;
 };
 
 } // namespace printalk

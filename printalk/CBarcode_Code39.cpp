@@ -58,7 +58,8 @@ int CBarcode_Code39::needs_bitmap(int* flag, int) {
 }
 
 int CBarcode_Code39::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "a");
+    // Glyphcast's "a" is full ASCII: the regular symbology has a key of its own.
+    return draw_with_glyphcast(dc, params, drawn, objects, "CODE39");
 }
 
 } // namespace printalk

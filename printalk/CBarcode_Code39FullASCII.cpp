@@ -13,6 +13,11 @@ int CBarcode_Code39FullASCII::get_check_character(std::string* out, std::string)
     return 0;
 }
 
+int CBarcode_Code39FullASCII::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn,
+                                          const ObjectList& objects) {
+    return draw_with_glyphcast(dc, params, drawn, objects, "a");
+}
+
 int CBarcode_Code39FullASCII::filter_data(std::string data, std::string* out, const ObjectList&) {
     if (data.empty()) {
         *out = "<0>";

@@ -1,6 +1,9 @@
 #include "printalk/CBarcode_DataMatrix.h"
 
+#include <algorithm>
+
 #include "platform/text/Text.h"
+#include "zelmark/barcode/encoders/CDataMatrixEncoder.h"
 #include "zelmark/barcode/encoders/SymbolBytes.h"
 #include "zelmark/export/dpl/DplBarcodeData.h"
 
@@ -25,7 +28,20 @@ int CBarcode_DataMatrix::needs_bitmap(int* flag, int) {
 }
 
 int CBarcode_DataMatrix::filter_data(std::string data, std::string* out, const ObjectList& objects) {
-    *out = zelmark::dpl::data_matrix_options(option, compose_print_data(objects)) + data;
+    const std::string text = compose_print_data(objects);
+    // The symbol the printer would make of the text: one the symbology refuses is no record.
+    const std::string six = last_six();
+    const bool automatic = six == "AUTOSQ" || six == "AUTORE";
+    const int columns = automatic ? 0 : platform::text::to_int(six.substr(0, 3));
+    const int rows = automatic ? 0 : platform::text::to_int(six.substr(std::min<std::size_t>(3, six.size())));
+    zelmark::CDataMatrixEncoder encoder;
+    if (!encoder.GetDataMatrixEcc200Result(text, columns, rows, six != "AUTORE")) {
+        refused_symbology = "Data Matrix";
+        refusal = encoder.error_text();
+        out->clear();
+        return 1;
+    }
+    *out = zelmark::dpl::data_matrix_options(option, text) + data;
     return 0;
 }
 

@@ -169,7 +169,11 @@ int CBarcode_PDF417::filter_data(std::string data, std::string* out, const Objec
     const int level = option.size() > 1 ? platform::text::to_int(option.substr(1, 1)) : 0;
     automatic_level = level >= 9 ? 1 : 0;
     if (!automatic_level) security_level = level;
-    size_symbol(data);
+    if (!size_symbol(data)) {
+        refused_symbology = "PDF417";
+        refusal = error_text;
+        return 1;
+    }
     row_correction =
         clamp_dots(static_cast<double>(rows - requested_rows) * platform::text::to_int(NarrowBarWidth) * 100.0 / dpi);
     // The option text carries the column count twice; the record takes its first eight characters.

@@ -8,6 +8,7 @@
 #include "platform/ipc/WindowMessage.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
+#include "printalk/CBarcode.h"
 #include "printalk/CCom.h"
 #include "printalk/CGlobal.h"
 #include "printalk/CWholeBitmap.h"
@@ -15,12 +16,16 @@
 #include "printalk/PrinterNumbers.h"
 #include "printalk/RawSender.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/translation/CLanguage.h"
 #include "zelmark/export/dpl/DplPrinter.h"
 #include "zelmark/export/dpl/DplRecords.h"
+#include "zelmark/rules/RefusedLabels.h"
 
 namespace printalk {
 
 namespace {
+
+std::string translate_text(const std::string& text) { return zelfeed::CLanguage::TranslateTab_s(text); }
 
 constexpr double kInchPerMm = 0.03937007874015748;
 // The header gives no usable label size or resolution.
@@ -360,6 +365,25 @@ int CFormat::Generate(const PrintalkJob& job) {
         database_ran = true;
     }
 
+    // The labels whose barcode's data its symbology refused (no record of it goes out; a drawn
+    // one is the invalid mark), named when the job ends; a barcode of the stored format is
+    // refused on every label.
+    zelmark::RefusedLabels refused;
+    struct Refused {
+        std::string symbology, reason;
+    };
+    std::vector<Refused> refused_in_format;
+    auto refused_barcode = [](const std::unique_ptr<CDrawBase>& o) -> const CBarcode* {
+        const auto* b = o->kind == CDrawBase::kBarcode ? dynamic_cast<const CBarcode*>(o.get()) : nullptr;
+        return b && !b->refusal.empty() ? b : nullptr;
+    };
+    auto note_refused = [&](std::int64_t label, const CBarcode& b) {
+        refused.add(label, b.refused_symbology, b.refusal);
+    };
+    auto note_refused_in_format = [&](std::int64_t label) {
+        for (const Refused& r : refused_in_format) refused.add(label, r.symbology, r.reason);
+    };
+
     // The format pass: everything that never changes goes into the stored format.
     label_started = 0;
     bool bitmap_needed = false;
@@ -371,6 +395,7 @@ int CFormat::Generate(const PrintalkJob& job) {
         const int r = o->write_record(0, dpi, width, height, &label_started, file, objects);
         if (r == kRecordWritten) format_stored = 1;
         if (r == kNeedsBitmap) bitmap_needed = true;
+        if (const CBarcode* b = refused_barcode(o)) refused_in_format.push_back({b->refused_symbology, b->refusal});
     }
     if (static_bitmap) {
         if (format_stored == 0) write_label_start(file, 0);
@@ -404,6 +429,9 @@ int CFormat::Generate(const PrintalkJob& job) {
             std::string recall = format_count > 0 ? "fmt" + std::to_string(format_count - 1) : std::string();
             label_image.reset();
             render_label_bitmap(&label_started, n, file, &label_image);
+            note_refused_in_format(n);
+            for (auto& o : objects)
+                if (const CBarcode* b = refused_barcode(o)) note_refused(n, *b);
             if (label_started != 0) {
                 write_label_start(file, 0);
                 recall.clear();
@@ -412,6 +440,7 @@ int CFormat::Generate(const PrintalkJob& job) {
                 if (o->kind == CDrawBase::kWholeBitmap) continue;
                 o->recall_text = format_stored == 1 ? recall : std::string();
                 o->write_record(1, dpi, width, height, &label_started, file, objects);
+                if (const CBarcode* b = refused_barcode(o)) note_refused(n, *b);
             }
             if (format_stored == 0 && !label_image) {
                 store_format(file);
@@ -472,6 +501,7 @@ int CFormat::Generate(const PrintalkJob& job) {
         if (n == 1 && same_label_count >= 1) {
             write_label_start(file, 1);
             write_label_end(file, same_label_count);
+            for (std::int64_t label = 1; label <= same_label_count; ++label) note_refused_in_format(label);
         }
         if (static_bitmap) static_bitmap->delete_image(file, 0);
         spool();
@@ -483,6 +513,10 @@ int CFormat::Generate(const PrintalkJob& job) {
                                   ". Printing has stopped.",
                               "Error", platform::MB_ICONERROR);
         return kJobSpoolingFailed;
+    }
+    if (!refused.empty()) {
+        platform::message_box(refused.message(&translate_text), "Error", platform::MB_ICONERROR);
+        return kJobSymbolsRefused;
     }
     return kJobDone;
 }

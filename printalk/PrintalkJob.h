@@ -30,6 +30,8 @@ enum : std::int32_t {
     kJobBadHeader = 2,      // label width, height or dpi not positive: nothing was printed
     kJobDatabaseFailed = 3, // joins incomplete or the local cache could not be filled
     kJobSpoolingFailed = 4, // the printer did not take a label; the job stopped there
+    kJobSymbolsRefused = 5, // every label printed, but a barcode's data was refused by its symbology on
+                            // some: no record of it was sent (a drawn one is the invalid mark)
 };
 
 } // namespace printalk

@@ -31,17 +31,24 @@ TEST(GlyphcastBadRecord, KeyOfNoSymbologyDrawsNothing) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-// Empty data and data a symbology cannot carry: every symbology still draws or refuses inside,
-// and `draw` answers 0.
+// Empty data draws nothing and is no refusal; data a symbology cannot carry is drawn or refused,
+// a refusal told to the caller with the symbology and the reason, in no message box.
 TEST(GlyphcastBadRecord, EmptyAndForeignDataInEverySymbology) {
     testsupport::RecordingMessages messages;
     for (const char* key : kKeys) {
-        for (const std::string& data :
-             {std::string(), std::string("\xE4\xB8\xAD\xE6\x96\x87 \x01\x7F~"), std::string(3000, '9')}) {
-            EXPECT_EQ(glyphtest::draw(record(key, data)).result, 0) << key << " " << data.size();
+        const glyphtest::Drawn empty = glyphtest::draw(record(key, ""));
+        EXPECT_EQ(empty.result, 0) << key;
+        EXPECT_TRUE(empty.image == glyphtest::Label(empty.image.width(), empty.image.height()).image) << key;
+        EXPECT_EQ(glyphtest::font_start(record(key, "")).result, 0) << key;
+        for (const std::string& data : {std::string("\xE4\xB8\xAD\xE6\x96\x87 \x01\x7F~"), std::string(3000, '9')}) {
+            const glyphtest::Drawn d = glyphtest::draw(record(key, data));
+            EXPECT_TRUE(d.result == 0 || d.result == glyphcast::kRefused) << key << " " << data.size();
+            EXPECT_EQ(d.refusal.symbology.empty(), d.result == 0) << key << " " << data.size();
+            EXPECT_EQ(d.refusal.reason.empty(), d.result == 0) << key << " " << data.size();
             EXPECT_EQ(glyphtest::font_start(record(key, data)).result, 0) << key;
         }
     }
+    for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
 // A record no printer can have is refused with an error box: nothing drawn, no start written.
@@ -102,5 +109,5 @@ TEST(GlyphcastBadRecord, OddOptionStrings) {
     for (const char* key : kKeys)
         for (const char* special : {"", "S", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "999999", "!!!!!!",
                                     "0BORDERSTYLE_BSRECTANGEL9999", "_z119CHARACTOR", "99USER3", "\xFF\xFE"})
-            EXPECT_EQ(glyphtest::draw(record(key, "1234", special)).result, 0) << key << " " << special;
+            EXPECT_NE(glyphtest::draw(record(key, "1234", special)).result, -1) << key << " " << special;
 }

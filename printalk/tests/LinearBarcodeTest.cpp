@@ -1,6 +1,8 @@
 // Linear printer barcodes: data rules, check characters, code sets and readable texts.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "printalk/CBarcode_Codabar.h"
 #include "printalk/CBarcode_Code128.h"
 #include "printalk/CBarcode_Code39.h"
@@ -111,6 +113,42 @@ TEST(Code39, RecordDataReadableTextAndBitmapChoice) {
     EXPECT_EQ(bitmap(b), 1);
     b.Special = "S*";
     EXPECT_EQ(bitmap(b), 1);
+}
+
+// Code 39 of lower-case letters is one symbol whether the printer makes it from the record or it
+// comes in the label's image (start and stop "*"): each letter is the "0" Code 39 has for a
+// character it lacks, as in the editor, the print job and the export; never the full-ASCII pairs
+// "+A+B+C", which Glyphcast's "a" (Code 39 full ASCII) would draw.
+TEST(Code39, LowerCaseLettersAreOneSymbolInTheRecordAndInTheImage) {
+    for (const char* special : {"SS00U", "**00U"}) {
+        SCOPED_TRACE(special);
+        JobRun job;
+        CommandXml xml;
+        BarcodeSpec b;
+        b.sub_type = "CODE39";
+        b.type = "a";
+        b.special = special;
+        b.row = "0150";
+        b.sources = {pttest::screen("abc")};
+        xml.add_barcode(b);
+        ASSERT_EQ(job.run(xml), kJobDone);
+        const dpltest::Stream st = job.read(pttest::label_size(101, 50));
+        ASSERT_TRUE(st.ok()) << st.error_text();
+        const std::vector<std::string> records = dpltest::record_data(st.labels.at(0), dpltest::RecordKind::Barcode);
+        if (special[0] == 'S') {
+            EXPECT_EQ(records, std::vector<std::string>{"000"});
+            EXPECT_TRUE(st.all_downloads.empty());
+            continue;
+        }
+        EXPECT_TRUE(records.empty());
+        ASSERT_FALSE(st.all_downloads.empty());
+        const dpltest::PrintedImage p = dpltest::printed(st.all_downloads.back());
+        QImage image(p.width, p.height, QImage::Format_RGB32);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) image.setPixel(x, y, p.at(x, y) ? 0xFF000000 : 0xFFFFFFFF);
+        EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::Code39), "000");
+        EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::Code39, {.code39_extended = true}), "000");
+    }
 }
 
 TEST(Code39, FullAsciiKeepsAsciiAndShowsTheCheckOnlyInTheReadableText) {

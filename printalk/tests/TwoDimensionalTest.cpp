@@ -35,7 +35,8 @@ std::string pdf417(CBarcode_PDF417& b, const std::string& option, const std::str
 // One label of one 2-D barcode at row 150, column 20 of a 101 x 50 mm label at 300 dpi, its modules
 // `module` dots: the stream the printer gets.
 dpltest::Stream print_symbol(const std::string& sub_type, const std::string& type, const std::string& module,
-                             const std::string& special, const std::vector<pttest::Source>& sources) {
+                             const std::string& special, const std::vector<pttest::Source>& sources,
+                             int result = kJobDone) {
     pttest::JobRun job;
     pttest::CommandXml xml("101", "50", "300");
     pttest::BarcodeSpec b;
@@ -48,7 +49,7 @@ dpltest::Stream print_symbol(const std::string& sub_type, const std::string& typ
     b.column = "0020";
     b.sources = sources;
     xml.add_barcode(b);
-    EXPECT_EQ(job.run(xml), kJobDone);
+    EXPECT_EQ(job.run(xml), result);
     return job.read(pttest::label_size(101, 50));
 }
 
@@ -184,25 +185,80 @@ TEST(TwoDimensional, MaxiCodeSourcesArePrintedApartAsTheEditorEncodesThem) {
 }
 
 // A MaxiCode whose data is refused, printed after one that was taken, leaves no symbol of the
-// data before it in the label's image (a reader would take it for this record's data): the box
-// says why.
+// data before it in the label's image (a reader would take it for this record's data): the job
+// prints the label and its end says which label and why.
 TEST(TwoDimensional, RefusedMaxiCodePrintsNoSymbolOfTheLabelBefore) {
     testsupport::RecordingMessages messages;
     for (const char* mode : {"4", "5"}) {
-        auto printed = [&](const std::string& data) {
-            dpltest::Stream st = print_symbol("MaxiCode", "u", "2", mode, {pttest::screen(data)});
+        auto printed = [&](const std::string& data, int result) {
+            dpltest::Stream st = print_symbol("MaxiCode", "u", "2", mode, {pttest::screen(data)}, result);
             EXPECT_TRUE(st.ok()) << st.error_text();
             return last_download(st);
         };
         glyphtest::DecodeOptions pure;
         pure.pure = true;
-        EXPECT_EQ(glyphtest::decode(printed("WORLD"), ZXing::BarcodeFormat::MaxiCode, pure), "WORLD\x04") << mode;
+        EXPECT_EQ(glyphtest::decode(printed("WORLD", kJobDone), ZXing::BarcodeFormat::MaxiCode, pure), "WORLD\x04")
+            << mode;
         EXPECT_TRUE(messages.messages.empty()) << mode;
-        EXPECT_EQ(glyphtest::decode(printed("say \"hi\""), ZXing::BarcodeFormat::MaxiCode, pure), "<none>") << mode;
+        EXPECT_EQ(glyphtest::decode(printed("say \"hi\"", kJobSymbolsRefused), ZXing::BarcodeFormat::MaxiCode, pure),
+                  "<none>")
+            << mode;
         ASSERT_EQ(messages.messages.size(), 1u) << mode;
-        const std::string lead = "The MaxiCode cannot be encoded.\n";
-        EXPECT_EQ(messages.messages[0].text.substr(0, lead.size()), lead);
-        EXPECT_GT(messages.messages[0].text.size(), lead.size()) << "the reason";
+        EXPECT_EQ(messages.messages[0].text,
+                  "Label 1 has a barcode that cannot be encoded.\nLabel 1: the MaxiCode cannot be encoded.\n"
+                  "A MaxiCode field holds a double quote or a line break");
+        messages.messages.clear();
+    }
+}
+
+// Data Matrix and PDF417 data the symbology refuses goes to the printer in no record (the printer
+// would print a symbol of part of it, or nothing, with the job done); the label prints with the
+// barcodes that were taken, and the job's end names the label and the reason.
+TEST(TwoDimensional, RefusedDataMatrixAndPdf417SendNoRecord) {
+    testsupport::RecordingMessages messages;
+    struct Case {
+        const char *sub_type, *type, *special;
+        std::string refused, taken, message;
+    };
+    const Case cases[] = {
+        // 3,200 digits: more than the largest square holds (3,116).
+        {"DataMatrix", "W1c", "2000AUTOSQ", std::string(3200, '7'), "Taken",
+         "Label 1: the Data Matrix cannot be encoded.\nThe data is too long for the symbol"},
+        // 10 x 10 holds 3 codewords: 12 34 5, not 12 34 56 7.
+        {"DataMatrix", "W1c", "2000010010", "1234567", "12345",
+         "Label 1: the Data Matrix cannot be encoded.\nThe data is too long for the chosen symbol size"},
+        {"PDF417", "z", "F2000004", std::string(3001, 'A'), "Taken",
+         "Label 1: the PDF417 cannot be encoded.\nData is too large!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.special);
+        pttest::JobRun job;
+        pttest::CommandXml xml("101", "50", "300");
+        pttest::BarcodeSpec b;
+        b.sub_type = c.sub_type;
+        b.type = c.type;
+        b.wide = b.narrow = "2";
+        b.height = "000";
+        b.special = c.special;
+        b.row = "0150";
+        b.sources = {pttest::screen(c.refused)};
+        xml.add_barcode(b);
+        pttest::BarcodeSpec taken = b;
+        taken.name = "Taken";
+        taken.column = "0250";
+        taken.sources = {pttest::screen(c.taken)};
+        xml.add_barcode(taken);
+        EXPECT_EQ(job.run(xml), kJobSymbolsRefused);
+        const dpltest::Stream st = job.read(pttest::label_size(101, 50));
+        ASSERT_TRUE(st.ok()) << st.error_text();
+        ASSERT_EQ(st.labels.size(), 1u);
+        // The taken barcode's record alone, its data after the options.
+        const auto records = dpltest::record_data(st.labels[0], dpltest::RecordKind::Barcode);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].substr(records[0].size() - c.taken.size()), c.taken);
+        EXPECT_LT(records[0].size(), 20u);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text, "Label 1 has a barcode that cannot be encoded.\n" + c.message);
         messages.messages.clear();
     }
 }

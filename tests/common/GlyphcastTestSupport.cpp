@@ -59,7 +59,7 @@ glyphcast::_s_displaybarcode_param record(const std::string& key, const std::str
 Drawn draw(const glyphcast::_s_displaybarcode_param& p, int width, int height) {
     Label label(width > 0 ? width : label_dots(p.label_width_mm), height > 0 ? height : label_dots(p.label_height_mm));
     Drawn d;
-    d.result = glyphcast::draw(&label.dc, &p);
+    d.result = glyphcast::draw(&label.dc, &p, &d.refusal);
     d.image = label.image.copy();
     return d;
 }

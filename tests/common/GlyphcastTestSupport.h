@@ -34,10 +34,12 @@ struct Label {
 // upright, readable text below and left-aligned in DejaVu Sans 10 points.
 glyphcast::_s_displaybarcode_param record(const std::string& key, const std::string& data,
                                           const std::string& special = {});
-// The label image of a record (of the label's size unless given) with `draw`'s result.
+// The label image of a record (of the label's size unless given) with `draw`'s result and what
+// it says of refused data.
 struct Drawn {
     int result = 0;
     QImage image;
+    glyphcast::Refusal refusal;
 };
 Drawn draw(const glyphcast::_s_displaybarcode_param& p, int width = 0, int height = 0);
 

@@ -498,6 +498,7 @@ int CCtrlBarcodeBase::draw_laid_out_in_dots(const CDrawContext& ctx, const CBarc
                                             bool print) {
     const bool ok = CGlobal::guard(print ? kPrintLocation : kPreviewLocation, [&] {
         if (print && o.printable == 0) return;
+        if (empty_value(o, ctx.label, layout)) return;
         double scale = ctx.scale;
         const CPoint at = place_in_dots(o, ctx.origin, &scale, ctx.dpi, print);
         CBarcodePainter painter(ctx.dc, ctx.dpi, 0, ctx.label);
@@ -509,6 +510,7 @@ int CCtrlBarcodeBase::draw_laid_out_in_dots(const CDrawContext& ctx, const CBarc
 
 void CCtrlBarcodeBase::draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& o, CBarcodeLayout& layout,
                                           double zoom) {
+    if (empty_value(o, painter.label(), layout)) return;
     const PainterScope scope(*this, &painter);
     lay_out_and_draw(o, layout, o.layout.origin, zoom);
 }
@@ -516,6 +518,14 @@ void CCtrlBarcodeBase::draw_laid_out_with(CBarcodePainter& painter, const CBarco
 void CCtrlBarcodeBase::draw_with(CBarcodePainter& painter, CBarcodeBase& barcode, double zoom) {
     const PainterScope scope(*this, &painter);
     draw_barcode(painter.device(), &barcode, zoom);
+}
+
+bool CCtrlBarcodeBase::empty_value(const CBarcodeBase& o, const CLabelContext* label, CBarcodeLayout& layout) {
+    if (!o.compose_data_text(label).empty()) return false;
+    layout.data_text.clear();
+    layout.valid = 1;
+    layout.error_text.clear();
+    return true;
 }
 
 int CCtrlBarcodeBase::draw_laid_out(CDC* dc, CDrawBase* object, CPoint origin, double scale, int dpi,

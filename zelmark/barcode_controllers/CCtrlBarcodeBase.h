@@ -74,6 +74,11 @@ public:
                               bool print) override;
     void draw_laid_out_with(CBarcodePainter& painter, const CBarcodeBase& barcode, CBarcodeLayout& layout,
                             double zoom) override;
+    // Whether the barcode's data for `label` (null: as edited) is empty: such a value draws
+    // nothing (no symbol, no readable text, no invalid mark) and is not refused; `layout` then
+    // says so. The drawings of labels ask it first; the view draws an empty barcode as its
+    // symbology does.
+    static bool empty_value(const CBarcodeBase& object, const CLabelContext* label, CBarcodeLayout& layout);
     // Where a drawing in the dots of a page places the object: its origin moved back by `origin`
     // (tenths of a millimetre at zoom 1; a preview at the object's scale, a print at `*scale`).
     // A MaxiCode preview draws at the scale of the dots, which `*scale` becomes.

@@ -15,7 +15,9 @@ int CCtrlBarcode_CodePdf417::query_option(int* answer, CDrawBase* object) {
     *answer = 1;
     CGlobal::guard(0xCE4, [&] {
         const auto& o = barcode_cast<CBarcode_Pdf417>(object, 0xE40000FBu);
-        *answer = encoders::needs_utf8_eci(o.data_sources.get_text()) ? 0 : 1;
+        // The printer's record carries no ECI; data the symbology refuses goes in no record (the
+        // label's picture then has its invalid mark).
+        *answer = o.layout.valid != 0 && !encoders::needs_utf8_eci(o.data_sources.get_text()) ? 1 : 0;
     });
     return 0;
 }

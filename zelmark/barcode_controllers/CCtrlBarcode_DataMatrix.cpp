@@ -15,8 +15,9 @@ int CCtrlBarcode_DataMatrix::query_option(int* answer, CDrawBase* object) {
         const auto& o = barcode_cast<CBarcode_DataMatrix>(object, 0xE4000109u);
         const bool square = o.shape == CBarcode_DataMatrix::kAutoSquare ||
                             (o.shape == CBarcode_DataMatrix::kFixed && o.layout.rows == o.layout.columns);
-        // The printer's record carries no ECI.
-        *answer = square && !encoders::needs_utf8_eci(o.data_sources.get_text()) ? 1 : 0;
+        // The printer's record carries no ECI; data the symbology refuses goes in no record (the
+        // label's picture then has its invalid mark).
+        *answer = square && o.layout.valid != 0 && !encoders::needs_utf8_eci(o.data_sources.get_text()) ? 1 : 0;
     });
     return 0;
 }

@@ -364,6 +364,8 @@ int CCtrlDrawScan::append_barcode_record(const std::string& path, int, CXml* doc
                                  "RowAddress", "ColumnAddress"});
     // A symbol without a printer identifier (the postal codes) cannot be printed by a command.
     if (v.size() < 7 || v[1].empty()) return 0;
+    // An empty value prints no symbol.
+    if (platform::text::trim(screen_text(*doc, element)).empty()) return 0;
     const std::string special = detail_text(*doc, element, "Special");
     std::string data = screen_data(*doc, element);
     std::string sub_type;

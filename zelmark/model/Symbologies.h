@@ -108,7 +108,7 @@ inline constexpr Row kRows[] = {
     {.index = kCode39,
      .list_name = "Code 39 - Regular",
      .family = kLinear,
-     .glyphcast = {.id = 4},
+     .glyphcast = {.key = "CODE39", .id = 4, .object_code = 0xE80005F7u, .controller_code = 0xE80005F8u},
      .factory_code = 0xE800025Eu,
      .list_code = 0xE800022Bu},
     {.index = kCode93,

@@ -39,6 +39,7 @@
 #include "zelmark/print/PageLayout.h"
 #include "zelmark/print/PrinterProperties.h"
 #include "zelmark/render/CLabelRender.h"
+#include "zelmark/rules/RefusedLabels.h"
 
 namespace zelmark {
 
@@ -68,6 +69,8 @@ std::string unreadable_files(const zelfeed::CAllDataBase_SQLite& set) {
     }
     return text;
 }
+
+std::string translate_text(const std::string& text) { return zelfeed::CLanguage::TranslateTab_s(text); }
 
 // A message text with its "%s" filled in order.
 std::string fill(std::string text, std::initializer_list<std::string> args) {
@@ -337,6 +340,7 @@ bool CPrintJob::OnPreparePrinting(CPrintInfo* info) {
         }
         total_labels = static_cast<int>(labels);
         render_failed_ = false;
+        refused_labels_ = RefusedLabels{};
         position_ = -1;
         const int per_page = doc->paper_format.rows * doc->paper_format.columns;
         // A layout without cells has nowhere to put a label.
@@ -473,17 +477,11 @@ void CPrintJob::OnPrint(CPrintPage* page, CPrintInfo* info) {
                 RenderLabelForPrint(page, &print_control, trunc_int(label.label_width * 10),
                                     trunc_int(label.label_height * 10), print_cache.get(), info);
                 preview_start = 0;
-                // A barcode whose data cannot be encoded is only its mark on the label: the job
-                // ends here with the reason, and nothing goes to the printer (the preview shows it).
+                // A barcode whose data cannot be encoded is its invalid mark alone on the label;
+                // the job goes on, and its end names such labels.
                 const std::optional<CLabelRender::Refusal> refused = render_ ? render_->take_refusal() : std::nullopt;
-                if (refused && !info->m_bPreview) {
-                    render_failed_ = true;
-                    show(fill(zelfeed::CLanguage::TranslateTab_s("Label %s: the %s cannot be encoded."),
-                              {std::to_string(k + 1), symbology::name(refused->type_index)}) +
-                             "\n" + refused->reason,
-                         false);
-                    return;
-                }
+                if (refused && !info->m_bPreview)
+                    refused_labels_.add(k + 1, symbology::name(refused->type_index), refused->reason);
             }
         }
     });
@@ -624,6 +622,7 @@ bool CPrintJob::run_print(bool direct) {
         if (render_failed_) return false;
         const platform::RawJobResult result = backend.print_document(info.printer_name, job);
         if (!result.ok) return failed(result.error);
+        if (!refused_labels_.empty()) show(refused_labels_.message(&translate_text), false);
         return true;
     });
 }

@@ -19,6 +19,7 @@
 #include "zelmark/model/CPrint_info.h"
 #include "zelmark/print/CPrintInfo.h"
 #include "zelmark/print/PreviewJob.h"
+#include "zelmark/rules/RefusedLabels.h"
 
 class QImage;
 class QPaintDevice;
@@ -135,7 +136,8 @@ public:
     virtual void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
                                      zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info);
     // The print run on the label's printer: prepares, renders every page into the printer's
-    // document and hands it to the printer; false when nothing was printed.
+    // document and hands it to the printer, then names the labels whose barcode could not be
+    // encoded (each printed with the invalid mark in its place); false when nothing was printed.
     bool run_print(bool direct);
     // The PDF document of a print run at `path`: the program's own PDF writer, its pages laid out
     // as `layout` and `paper_points` in size (upright).
@@ -207,6 +209,8 @@ private:
     std::string cache_file_;
     // A label of the job could not be drawn (reported): the job prints nothing more.
     bool render_failed_ = false;
+    // The labels of the print run whose barcode could not be encoded, named when the job ends.
+    RefusedLabels refused_labels_;
     // The last OnPreparePrinting refused the job with its reason.
     bool refused_ = false;
     // The last PreparePrintData refused the job for serialized labels without a counter.

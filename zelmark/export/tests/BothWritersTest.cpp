@@ -121,7 +121,28 @@ TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
     }
 }
 
-// A text that starts left of the label's edge, Codabar and an empty Code 93: records a printer takes.
+// A Data Matrix and a PDF417 whose data their symbology refuses go to the printer in no record: the
+// label's picture has their invalid marks; the symbols that take their data are records.
+TEST_F(BothWriters, RefusedDataMatrixAndPdf417AreNoRecords) {
+    auto* fixed = dynamic_cast<CBarcode_DataMatrix*>(barcode(symbology::kDataMatrix, 2600, 2600, "1234567"));
+    ASSERT_NE(fixed, nullptr);
+    fixed->shape = CBarcode_DataMatrix::kFixed, fixed->layout.fixed_columns = fixed->layout.fixed_rows = 10;
+    barcode(symbology::kPdf417, 2600, 3000, std::string(3001, '1'));
+    barcode(symbology::kDataMatrix, 3400, 2600, "Taken");
+    const Written w = write_both(env, board);
+    for (const dpltest::Stream* s : streams(w)) {
+        const auto records = dpltest::record_data(s->labels.at(0), dpltest::RecordKind::Barcode);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].substr(records[0].size() - 5), "Taken");
+    }
+    bool marked = false;
+    for (int y = 0; y < w.bitmap.height() && !marked; ++y)
+        for (int x = 0; x < w.bitmap.width() && !marked; ++x) marked = qGray(w.bitmap.pixel(x, y)) < 128;
+    EXPECT_TRUE(marked) << "no invalid mark in the label's picture";
+}
+
+// A text that starts left of the label's edge, Codabar and an empty Code 93: records a printer
+// takes, none of the empty value.
 TEST_F(BothWriters, RecordsFollowTheManualWherePositionsAndSymbologiesAskMore) {
     text(2450, 2600, "left");
     barcode(1, 2600, 2700, "1234"); // Codabar, start and stop "a"
@@ -136,8 +157,7 @@ TEST_F(BothWriters, RecordsFollowTheManualWherePositionsAndSymbologiesAskMore) {
                 EXPECT_EQ(r.column, 0); // at the edge, not at a negative column
             }
         EXPECT_EQ(left, 1);
-        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
-                  (std::vector<std::string>{"A1234A", "0"}));
+        EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode), std::vector<std::string>{"A1234A"});
     }
 }
 

@@ -1,7 +1,7 @@
 // A symbol whose data is taken, then the same object with data its symbology refuses, drawn the
 // four ways a barcode reaches a picture (the view, the print job's label renderer, the export's
 // bitmap, Glyphcast): the refused data leaves the invalid mark alone, never the earlier symbol,
-// which a reader would take for the refused record's data; Glyphcast's box says why.
+// which a reader would take for the refused record's data; Glyphcast tells its caller why.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -111,11 +111,12 @@ TEST(RefusedSymbols, RefusedDataLeavesNoSymbolOfTheDataBefore) {
             dc.DeleteDC();
             return exported;
         };
-        const auto glyphcast = [&](const std::string& data) {
+        const auto glyphcast_drawn = [&](const std::string& data) {
             glyphcast::_s_displaybarcode_param r = glyphtest::record(c.key, data, c.special);
             r.NarrowBarWidth = "3";
-            return glyphtest::draw(r).image;
+            return glyphtest::draw(r);
         };
+        const auto glyphcast = [&](const std::string& data) { return glyphcast_drawn(data).image; };
 
         EXPECT_EQ(read_symbol(view(), c), c.read) << "view";
         EXPECT_EQ(read_symbol(print(), c), c.read) << "print";
@@ -135,15 +136,64 @@ TEST(RefusedSymbols, RefusedDataLeavesNoSymbolOfTheDataBefore) {
         EXPECT_EQ(b->layout.valid, 0);
         EXPECT_TRUE(env.texts().empty());
         if (!c.key) continue;
-        const QImage image = glyphcast(c.refused);
-        EXPECT_EQ(read_symbol(image, c), "<none>") << "glyphcast";
-        EXPECT_TRUE(drawn(image)) << "glyphcast: no invalid mark";
-        ASSERT_EQ(env.texts().size(), 1u) << "glyphcast";
-        const std::string lead = "The " + std::string(symbology::name(c.type)) + " cannot be encoded.\n";
-        EXPECT_EQ(env.texts()[0].substr(0, lead.size()), lead);
-        EXPECT_GT(env.texts()[0].size(), lead.size()) << "the reason";
-        env.messages.messages.clear();
+        // Glyphcast tells its caller which symbology refused the data and why, and shows nothing.
+        const glyphtest::Drawn refused = glyphcast_drawn(c.refused);
+        EXPECT_EQ(read_symbol(refused.image, c), "<none>") << "glyphcast";
+        EXPECT_TRUE(drawn(refused.image)) << "glyphcast: no invalid mark";
+        EXPECT_EQ(refused.result, glyphcast::kRefused);
+        EXPECT_EQ(refused.refusal.symbology, symbology::name(c.type));
+        EXPECT_FALSE(refused.refusal.reason.empty());
+        EXPECT_TRUE(env.texts().empty()) << "glyphcast: " << env.texts().front();
     }
+}
+
+// Code 39 (not full ASCII) of lower-case letters is one symbol on every path (the view, the
+// print job's renderer, the export's bitmap, Glyphcast's "CODE39"): each letter the "0" of a
+// character the symbology lacks. Glyphcast had only "a", full ASCII, which drew "+A+B+C".
+TEST(OneSymbolOnEveryPath, Code39OfLowerCaseLetters) {
+    canvastest::Environment env;
+    canvastest::Board board(env);
+    board.doc.paper_format.label_setting.label_width = 200.0;
+    board.doc.paper_format.label_setting.label_height = 200.0;
+    board.screen = QImage(2000, 2000, QImage::Format_RGB32);
+    board.dc.AttachImage(&board.screen);
+    board.dc.SetViewportOrg(-2000, -2000);
+    board.view.client_rect = platform::CRect(2000, 2000, 4000, 4000);
+    constexpr int kAt = 2700;
+    auto* b = dynamic_cast<CBarcodeBase*>(board.make_barcode(symbology::kCode39, kAt, kAt, "abc"));
+    ASSERT_NE(b, nullptr);
+    b->selected = 0;
+    b->narrow_width_mm = 0.34;
+    board.screen.fill(0xFFFFFFFF);
+    board.paint();
+    const platform::CPoint corner(kAt - 100, kAt - 100);
+    QImage printed(1000, 1000, QImage::Format_RGB32), exported(700, 700, QImage::Format_RGB32);
+    printed.fill(0xFFFFFFFF), exported.fill(0xFFFFFFFF);
+    {
+        CLabelRender render(&CSymbologyControllers::drawer);
+        platform::CDC dc;
+        dc.AttachImage(&printed, 300);
+        render.render_object(CDrawContext::device(&dc, 1.0, corner, 300), *b, CLabelRender::Use::print);
+        dc.DeleteDC();
+    }
+    {
+        platform::CDC dc;
+        dc.AttachImage(&exported, 203);
+        writers::paint_for_export(&dc, b, corner, 203);
+        dc.DeleteDC();
+    }
+    glyphcast::_s_displaybarcode_param r = glyphtest::record("CODE39", "abc", "**00U");
+    const glyphtest::Drawn glyphcast = glyphtest::draw(r);
+    EXPECT_EQ(glyphcast.result, 0);
+    const std::pair<const char*, QImage> paths[] = {{"view", board.screen.copy(kAt - 2040, kAt - 2040, 720, 720)},
+                                                    {"print", printed},
+                                                    {"export", exported},
+                                                    {"glyphcast", glyphcast.image}};
+    for (const auto& [path, image] : paths) {
+        EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::Code39), "000") << path;
+        EXPECT_EQ(glyphtest::decode(image, ZXing::BarcodeFormat::Code39, {.code39_extended = true}), "000") << path;
+    }
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
 }
 
 } // namespace

@@ -253,6 +253,8 @@ struct Drawings {
         board.dc.SetViewportOrg(-2000, -2000);
         board.view.client_rect = platform::CRect(2000, 2000, 4000, 4000);
     }
+    // What Glyphcast said of the records it refused: "symbology: reason".
+    std::vector<std::string> refusals;
     canvastest::Board board;
     Picture printed{2008, 2008, 300}, exported{1359, 1359, 203}, glyphcast{1359, 1359, 203};
 
@@ -296,7 +298,10 @@ struct Drawings {
             r.RotationAngle = rotation_letter(c.rotation);
             r.NarrowBarWidth = c.narrow;
             if (c.hidden) r.ReadablePosition = r.ReadableAlign = r.ReadableFontName = r.ReadableFontSize = "";
-            if (glyphcast::draw(glyphcast.clean(), &r) == 0) add("glyphcast", glyphcast.image);
+            glyphcast::Refusal refusal;
+            const int drawn = glyphcast::draw(glyphcast.clean(), &r, &refusal);
+            if (drawn == 0 || drawn == glyphcast::kRefused) add("glyphcast", glyphcast.image);
+            if (drawn == glyphcast::kRefused) refusals.push_back(refusal.symbology + ": " + refusal.reason);
         }
         return out;
     }
@@ -330,10 +335,9 @@ TEST(SymbolGoldens, EverySymbologyThroughTheViewThePrintJobTheExportAndGlyphcast
         }
     }
     // Glyphcast takes a MaxiCode's message alone (modes 4 to 6): the record of mode 2 is refused,
-    // its picture the invalid mark alone, and the box says why.
-    std::vector<std::string> texts = env.texts();
-    EXPECT_EQ(std::erase(texts, "The MaxiCode cannot be encoded.\nNo formation title"), 1u);
-    for (const std::string& m : texts) ADD_FAILURE() << "message: " << m;
+    // its picture the invalid mark alone, and Glyphcast says why to its caller, in no box.
+    EXPECT_EQ(drawings.refusals, std::vector<std::string>{"MaxiCode: No formation title"});
+    for (const std::string& m : env.texts()) ADD_FAILURE() << "message: " << m;
 
     const std::string golden = std::string(ZM_TEST_DATA) + "/symbol_goldens.txt";
     if (std::getenv("ZELMARK_UPDATE_GOLDEN")) testsupport::write_file(golden, now.str());
