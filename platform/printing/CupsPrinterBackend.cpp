@@ -761,9 +761,8 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
     if (job.paper_width > 0 && job.paper_length > 0) {
         // A queue with a PPD is given the PPD's paper, which its filters lay the page by: given IPP
         // media as well, some lay it by the media's size instead (mupdftoraster lays A4 as 594 x 840
-        // points, not the PPD's 595 x 842).
-        // A size the PPD makes to measure is named in the page's points, which the filters then
-        // lay it by to the point.
+        // points, not the PPD's 595 x 842). A size the PPD makes to measure is named in the page's
+        // points, which the filters then lay it by to the point.
         const std::optional<QueuePaper> paper = queue_paper(printer, job.paper_width, job.paper_length);
         const bool custom_ppd = !paper && ppd_takes_custom_sizes(fetch_ppd(http.get(), printer));
         const double per_tenth = 72 / 254.0;
