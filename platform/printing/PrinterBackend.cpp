@@ -151,12 +151,14 @@ OutputFile output_file(const std::string& path) {
                 return out;
             }
             target.resize(static_cast<std::size_t>(n));
-            at = target.front() == '/' ? target : folder_of(at) + "/" + target;
+            if (target.front() != '/') target.insert(0, folder_of(at) + "/");
+            at = std::move(target);
             continue;
         }
         if (!S_ISREG(st.st_mode)) {
-            out.error = path + (at == path ? std::string() : " (" + at + ")") + " is not a regular file but " +
-                        file_kind(st.st_mode);
+            out.error = path;
+            if (at != path) out.error.append(" (").append(at).append(")");
+            out.error.append(" is not a regular file but ").append(file_kind(st.st_mode));
             return out;
         }
         out.path = at;
