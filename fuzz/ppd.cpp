@@ -1,6 +1,6 @@
-// PPD files of print queues: the input is the PPD's text; its resident fonts and its papers' sizes
-// in points are read as the CUPS backend reads them. Every paper read has a name and positive finite
-// sizes.
+// PPD files of print queues: the input is the PPD's text; its resident fonts, its papers' sizes in
+// points and whether it takes sizes made to measure are read as the CUPS backend reads them.
+// Every paper read has a name and positive finite sizes.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -16,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, p] : platform::CupsPrinterBackend::ppd_paper_dimensions(text))
         if (name.empty() || !(std::isfinite(p.width) && std::isfinite(p.length) && p.width > 0 && p.length > 0))
             __builtin_trap();
+    (void)platform::CupsPrinterBackend::ppd_takes_custom_sizes(text);
     return 0;
 }

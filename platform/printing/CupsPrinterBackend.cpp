@@ -684,26 +684,46 @@ std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int
     if (!info || !cups().cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
                                                 CUPS_MEDIA_FLAGS_DEFAULT, &size))
         return std::nullopt;
-    // A size made to measure is the one asked for, no paper of the queue's; one that is not near
-    // the size asked for is another paper.
+    // One that is not near the size asked for is another paper.
     constexpr int kNear = 100; // hundredths of a millimetre
-    if (std::strncmp(size.media, "custom_", 7) == 0 || std::abs(size.width - width * 10) > kNear ||
-        std::abs(size.length - length * 10) > kNear)
-        return std::nullopt;
+    if (std::abs(size.width - width * 10) > kNear || std::abs(size.length - length * 10) > kNear) return std::nullopt;
     QueuePaper paper{size.width, size.length, std::nullopt};
+    std::string ppd_text;
+    if (HttpPtr http = connect_server()) ppd_text = fetch_ppd(http.get(), printer);
     // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points.
     auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
-    if (HttpPtr http = connect_server())
-        for (CupsPrinterBackend::PpdPaper& p : CupsPrinterBackend::ppd_paper_dimensions(fetch_ppd(http.get(), printer)))
-            if (std::abs(hundredths(p.size.width) - size.width) <= 1 &&
-                std::abs(hundredths(p.size.length) - size.length) <= 1) {
-                paper.ppd = std::move(p);
-                break;
-            }
+    for (CupsPrinterBackend::PpdPaper& p : CupsPrinterBackend::ppd_paper_dimensions(ppd_text))
+        if (std::abs(hundredths(p.size.width) - size.width) <= 1 &&
+            std::abs(hundredths(p.size.length) - size.length) <= 1) {
+            paper.ppd = std::move(p);
+            break;
+        }
+    // The scheduler names a PPD's paper of no standard size ("w425h283") "custom_..." as it names
+    // a size made to measure: the PPD's papers tell them apart.
+    if (!paper.ppd && std::strncmp(size.media, "custom_", 7) == 0) return std::nullopt;
     return paper;
 }
 
+// A size in points as a PPD's custom size names it ("425", "283.46").
+std::string custom_points(double points) {
+    std::string text = text::format("%.2f", points);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 } // namespace
+
+bool CupsPrinterBackend::ppd_takes_custom_sizes(const std::string& ppd_text) {
+    std::istringstream in(ppd_text);
+    std::string line;
+    static constexpr std::string_view kKey = "*CustomPageSize True";
+    while (std::getline(in, line))
+        if (line.rfind(kKey, 0) == 0 && (line.size() == kKey.size() || line[kKey.size()] == ':' ||
+                                         line[kKey.size()] == ' ' || line[kKey.size()] == '/'))
+            return true;
+    return false;
+}
 
 std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& printer, int width, int length) {
     if (!cups_loaded()) return std::nullopt;
@@ -741,11 +761,23 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
     if (job.paper_width > 0 && job.paper_length > 0) {
         // A queue with a PPD is given the PPD's paper, which its filters lay the page by: given IPP
         // media as well, some lay it by the media's size instead (mupdftoraster lays A4 as 594 x 840
-        // points, not the PPD's 595 x 842).
+        // points, not the PPD's 595 x 842). A size the PPD makes to measure is named in the page's
+        // points, which the filters then lay it by to the point.
         const std::optional<QueuePaper> paper = queue_paper(printer, job.paper_width, job.paper_length);
-        if (paper && paper->ppd) n = cups().cupsAddOption("PageSize", paper->ppd->name.c_str(), n, &options);
-        else if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10))
+        const bool custom_ppd = !paper && ppd_takes_custom_sizes(fetch_ppd(http.get(), printer));
+        const double per_tenth = 72 / 254.0;
+        const PaperPoints page =
+            job.page.width > 0 && job.page.length > 0
+                ? job.page
+                : PaperPoints{std::round(job.paper_width * per_tenth), std::round(job.paper_length * per_tenth)};
+        if (paper && paper->ppd) {
+            n = cups().cupsAddOption("PageSize", paper->ppd->name.c_str(), n, &options);
+        } else if (custom_ppd) {
+            const std::string name = "Custom." + custom_points(page.width) + "x" + custom_points(page.length);
+            n = cups().cupsAddOption("PageSize", name.c_str(), n, &options);
+        } else if (pwg_media_t* media = cups().pwgMediaForSize(job.paper_width * 10, job.paper_length * 10)) {
             n = cups().cupsAddOption("media", media->pwg, n, &options);
+        }
     }
     // The document's pages are the paper, laid from its corner: printed as they are, whatever the
     // queue's default, and what lies outside the printable area is clipped, not scaled in.

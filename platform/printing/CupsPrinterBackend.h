@@ -29,8 +29,9 @@ public:
     // The queue's own size of its paper of the size: the PPD's, else its media list's (in
     // hundredths of a millimetre); none for a size it would make to measure.
     std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
-    // The job names its paper by the PPD's "PageSize" for a queue with a PPD that has it, else by
-    // IPP "media".
+    // The job names its paper by the PPD's "PageSize" for a queue with a PPD: its paper of the
+    // size (a size of its own as well), or a size made to measure in the page's points
+    // ("Custom.425x283") where the PPD takes such sizes; else by IPP "media".
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
 
     // Status bits for a CUPS printer state (3 idle, 4 processing, 5 stopped) and its
@@ -54,6 +55,8 @@ public:
     };
     // The papers of the "*PaperDimension" lines of a PPD text, their sizes as they stand.
     static std::vector<PpdPaper> ppd_paper_dimensions(const std::string& ppd_text);
+    // Whether a PPD text takes papers of any size in a range ("*CustomPageSize True").
+    static bool ppd_takes_custom_sizes(const std::string& ppd_text);
     // The resident font faces listed by "*Font" lines of a PPD text.
     static std::vector<std::string> ppd_fonts(const std::string& ppd_text);
 };

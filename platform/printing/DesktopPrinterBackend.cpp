@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include <QPageSize>
 #include <QSize>
@@ -22,15 +23,32 @@ namespace {
 constexpr std::pair<int, int> kPdfMinExtent{100, 100};
 constexpr std::pair<int, int> kPdfMaxExtent{32767, 32767};
 
-// Copies `from` into a new file beside `to` and renames it over `to`, so a failed copy never
-// leaves a part of a document in the user's file.
+// A new file beside `target` (of the same name and six more characters), open for writing: a new
+// file gets the mode the umask leaves of 0666, one that replaces a file 0600, changed to that
+// file's mode when written. -1 with errno set when none can be made.
+int create_beside(const OutputFile& target, std::string* name) {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = target.path + ".";
+        for (int i = 0; i < 6; ++i) *name += kChars[pick() % (sizeof kChars - 1)];
+        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, target.exists ? 0600 : 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Copies `from` into a new file beside the file `to` names (the file its links lead to) and renames
+// it over that file, so a failed copy never leaves a part of a document in the user's file; a file
+// replaced keeps its mode.
 std::string copy_over(const std::string& from, const std::string& to, std::size_t* written) {
+    const OutputFile target = output_file(to);
+    if (!target.error.empty()) return target.error;
     std::ifstream in(from, std::ios::binary);
     if (!in) return "cannot read the document: " + from;
-    std::string temp = to + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    std::string temp;
+    int fd = create_beside(target, &temp);
     if (fd < 0) return "cannot write " + to + ": " + std::strerror(errno);
-    ::fchmod(fd, 0644);
     std::vector<char> buf(1 << 16);
     bool ok = true;
     std::size_t total = 0;
@@ -47,9 +65,10 @@ std::string copy_over(const std::string& from, const std::string& to, std::size_
     }
     const int copy_errno = errno;
     ok = ok && !in.bad();
+    if (ok && target.exists) ok = ::fchmod(fd, static_cast<mode_t>(target.mode)) == 0;
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), to.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.path.c_str()) == 0;
     if (!ok) {
         const std::string why = std::strerror(errno ? errno : copy_errno);
         ::unlink(temp.c_str());
@@ -173,10 +192,6 @@ bool DesktopPrinterBackend::prints_to_file(const std::string& printer) {
 RawJobResult DesktopPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {
     if (!is_pdf(printer)) return devices_->print_document(printer, job);
     RawJobResult r;
-    if (job.output_file.empty()) {
-        r.error = "no file was named to print into";
-        return r;
-    }
     r.error = copy_over(job.pdf_path, job.output_file, &r.written);
     r.ok = r.error.empty();
     return r;

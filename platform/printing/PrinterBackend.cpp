@@ -1,6 +1,11 @@
 #include "platform/printing/PrinterBackend.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "platform/paths/Paths.h"
@@ -79,6 +84,88 @@ std::string PrinterBackend::default_device() {
     std::optional<PrinterInfo> info = printer_info(name);
     if (!info) return name + ",,";
     return name + "," + info->driver + "," + info->port;
+}
+
+namespace {
+
+// What a file of `mode` is, for a refusal.
+const char* file_kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
+// The folder of a path ("." for a bare name).
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+OutputFile output_file(const std::string& path) {
+    OutputFile out;
+    if (path.empty()) {
+        out.error = "no file was named to print into";
+        return out;
+    }
+    // The system's own limit of links followed in one path.
+    constexpr int kMaxLinks = 40;
+    std::string at = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            const int why = errno;
+            if (why != ENOENT) {
+                out.error = path + ": " + std::strerror(why);
+                return out;
+            }
+            // Nothing there: a new file, in a folder that must be there.
+            struct stat folder {};
+            if (::stat(folder_of(at).c_str(), &folder) != 0) {
+                out.error = path + ": " + std::strerror(errno);
+                return out;
+            }
+            if (!S_ISDIR(folder.st_mode)) {
+                out.error = path + ": " + std::strerror(ENOTDIR);
+                return out;
+            }
+            out.path = at;
+            return out;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (links == kMaxLinks) {
+                out.error = path + ": " + std::strerror(ELOOP);
+                return out;
+            }
+            std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            ssize_t n = 0;
+            while ((n = ::readlink(at.c_str(), target.data(), target.size())) >= 0 &&
+                   static_cast<std::size_t>(n) == target.size())
+                target.resize(target.size() * 2);
+            if (n <= 0) {
+                out.error = path + ": " + std::strerror(n < 0 ? errno : ENOENT);
+                return out;
+            }
+            target.resize(static_cast<std::size_t>(n));
+            if (target.front() != '/') target.insert(0, folder_of(at) + "/");
+            at = std::move(target);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            out.error = path;
+            if (at != path) out.error.append(" (").append(at).append(")");
+            out.error.append(" is not a regular file but ").append(file_kind(st.st_mode));
+            return out;
+        }
+        out.path = at;
+        out.exists = true;
+        out.mode = st.st_mode & 07777;
+        return out;
+    }
 }
 
 namespace {

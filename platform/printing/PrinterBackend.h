@@ -102,9 +102,24 @@ struct DocumentJob {
     std::string pdf_path;
     // The paper, in tenths of a millimetre, upright; 0 when the document's own page size holds.
     int paper_width = 0, paper_length = 0;
+    // The document's page in points, upright (a paper the printer makes to measure is named so);
+    // 0 when not known.
+    PaperPoints page;
     // A printer that prints into a file (prints_to_file) writes this file, which the user named.
     std::string output_file;
 };
+
+// The file a printer that prints into a file writes for the path the user named.
+struct OutputFile {
+    std::string path;    // the path with its symbolic links followed (the link is kept, its file written)
+    bool exists = false; // a regular file is there now, whose permission bits the new one keeps
+    unsigned mode = 0;   // those bits
+    std::string error;   // why nothing can be written there; empty when it can
+};
+// Follows the symbolic links of `path` (one that leads nowhere names the file to create) and says
+// why no file can be written there: something that is not a regular file (a folder, a FIFO, a
+// device, a socket) is refused, never opened, and so is a path whose folder is not there.
+ZMPLATFORM_EXPORT OutputFile output_file(const std::string& path);
 
 // The outcome of one raw job.
 struct RawJobResult {

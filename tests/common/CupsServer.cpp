@@ -48,6 +48,13 @@ std::vector<std::string> CapturePrinter::jobs() const {
     return out;
 }
 
+std::vector<std::string> CapturePrinter::job_options() const {
+    std::vector<std::string> out;
+    for (const fs::path& f : job_files())
+        out.push_back(testsupport::read_file(f.parent_path() / ("options-" + f.filename().string().substr(4))));
+    return out;
+}
+
 std::string test_ppd() {
     return R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"

@@ -21,6 +21,9 @@ public:
     bool wait_jobs(std::size_t n, int seconds);
     // The bytes of each job, in the order the server took them.
     std::vector<std::string> jobs() const;
+    // The options each job reached the printer with ("PageSize=A4 print-scaling=none ..."), in the
+    // same order.
+    std::vector<std::string> job_options() const;
 
 private:
     std::vector<std::filesystem::path> job_files() const;

@@ -236,12 +236,14 @@ constexpr const char* kServerBin = "/usr/lib/cups";
 // "zmcapture:<folder>" names, as job-<id>. Debian's network backends (socket, lpd) come with the
 // cups package, which a machine with only cups-daemon does not have.
 constexpr const char* kCaptureBackend = R"(#!/bin/sh
-# Keeps each job of a zmcapture:<folder> queue in <folder>/job-<job id>.
+# Keeps each job of a zmcapture:<folder> queue in <folder>/job-<job id>, its options before it in
+# <folder>/options-<job id>.
 if [ $# -eq 0 ]; then
   echo 'direct zmcapture "Unknown" "Zelmark test capture"'
   exit 0
 fi
 dir=${DEVICE_URI#zmcapture:}
+printf '%s' "$5" >"$dir/options-$1"
 if [ -n "$6" ]; then exec <"$6"; fi
 cat >"$dir/.job-$1" && mv "$dir/.job-$1" "$dir/job-$1"
 )";

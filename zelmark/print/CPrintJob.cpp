@@ -109,6 +109,47 @@ bool is_data_object(const CDrawBase* o) {
     return o && !o->deleted && (o->kind == CDrawBase::kBarcode || o->kind == CDrawBase::kText);
 }
 
+// A whole number of millimetres, or one with its tenth ("100", "279.4").
+std::string millimetres(double mm) {
+    std::string text = platform::text::format("%.1f", mm);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+
+// Asks before printing when the labels of the job reach past the paper, `page` (in points, as the
+// page lies): what lies there is not printed. Each cell that gets a label counts as the page loop
+// places it, a turned label (on a landscape page) as wide as it is high. True to print.
+bool labels_fit_or_go_on(const CPaperFormat& format, std::int64_t total_labels, bool turned, const QSizeF& page,
+                         const std::string& printer) {
+    // The paper in whole points may be a fraction of a millimetre smaller than the label on it.
+    constexpr double kSlack = 0.5; // millimetres
+    const double label_w = trunc_int(format.label_setting.label_width * 10) / 10.0;
+    const double label_h = trunc_int(format.label_setting.label_height * 10) / 10.0;
+    const double cell_w = turned ? label_h : label_w, cell_h = turned ? label_w : label_h;
+    double right = 0, bottom = 0;
+    for (int r = 0; r < format.rows; ++r)
+        for (int c = 0; c < format.columns; ++c) {
+            int order = 0;
+            CGlobal::get_label_order_index(r, c, format.rows, format.columns, format.start_corner, format.direction,
+                                           order);
+            if (order >= total_labels) continue;
+            double x = 0, y = 0;
+            format.get_column_x(c, &x);
+            format.get_row_y(r, &y);
+            right = std::max(right, x + cell_w);
+            bottom = std::max(bottom, y + cell_h);
+        }
+    const double paper_w = page.width() * 25.4 / 72, paper_h = page.height() * 25.4 / 72;
+    if (right <= paper_w + kSlack && bottom <= paper_h + kSlack) return true;
+    const std::string text =
+        fill(zelfeed::CLanguage::TranslateTab_s("The labels do not fit the paper of %s: they take %s x %s mm, the "
+                                                "paper is %s x %s mm. What lies beyond the paper is not printed."),
+             {printer, millimetres(right), millimetres(bottom), millimetres(paper_w), millimetres(paper_h)}) +
+        "\n\n" + zelfeed::CLanguage::TranslateTab_s("Print all the same?");
+    return platform::message_box(text, kProgramTitle, platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
+           platform::IDOK;
+}
+
 } // namespace
 
 CPrintJob::CPrintJob(DocumentSource document, CLabelGeometry geometry, CPrintHost* host)
@@ -575,14 +616,27 @@ bool CPrintJob::run_print(bool direct) {
         platform::PrinterBackend& backend = platform::printer_backend();
         platform::DocumentJob job;
         job.document_name = doc->GetTitle();
-        if (backend.prints_to_file(info.printer_name) && !host().ask_output_file(job.document_name, &job.output_file))
+        // The page is the paper as the printer has it, to the fraction of a point: a print path
+        // that centres it on the paper then moves nothing off the printer's dot grid.
+        QSizeF paper_points;
+        QPageLayout layout =
+            printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length, &paper_points);
+        job.page = {paper_points.width(), paper_points.height()};
+        const bool landscape = layout.orientation() == QPageLayout::Landscape;
+        if (!labels_fit_or_go_on(doc->paper_format, total_labels, landscape,
+                                 landscape ? paper_points.transposed() : paper_points, info.printer_name))
             return false;
-        int dpi = 0;
-        doc->paper_format.printer.GetPrinterResolution(&dpi);
         auto failed = [&](const std::string& why) {
             show(zelfeed::CLanguage::TranslateTab_s("Failed to start print job.") + "\n" + why, false);
             return false;
         };
+        if (backend.prints_to_file(info.printer_name)) {
+            if (!host().ask_output_file(job.document_name, &job.output_file)) return false;
+            // A path that cannot take the file is refused before anything is drawn.
+            if (const std::string why = platform::output_file(job.output_file).error; !why.empty()) return failed(why);
+        }
+        int dpi = 0;
+        doc->paper_format.printer.GetPrinterResolution(&dpi);
         if (dpi <= 0) return failed(info.printer_name + ": no resolution");
 
         platform::paths::WorkFolder work;
@@ -590,11 +644,6 @@ bool CPrintJob::run_print(bool direct) {
         {
             // The page is laid from the paper's corner, where the sheet's margins are measured
             // from; what falls outside the printable area is the printer's to clip.
-            // The page is the paper as the printer has it, to the fraction of a point: a print
-            // path that centres it on the paper then moves nothing off the printer's dot grid.
-            QSizeF paper_points;
-            QPageLayout layout = printer_page_layout(info.printer_name, info.devmode, &job.paper_width,
-                                                     &job.paper_length, &paper_points);
             layout.setMode(QPageLayout::FullPageMode);
             const std::unique_ptr<PrintDocument> writer =
                 make_document(job.pdf_path, dpi, job.document_name, layout, paper_points);

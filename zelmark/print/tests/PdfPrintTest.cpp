@@ -4,7 +4,13 @@
 // CUPS server, where it arrives as one job; a stopped queue and a refused job are reported.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -643,6 +649,92 @@ TEST(PdfPrinter, CanvasAndSavedPictureShowTheStartValueAfterPrinting) {
     ASSERT_NE(picture->image(), nullptr);
     EXPECT_EQ(code128_in(*picture->image()), "1000");
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// The "PDF file" printer writes the file a path names: through a symbolic link into the file it
+// leads to (made where it leads nowhere), the link kept; a file it replaces keeps its mode, a new
+// one has the mode the umask leaves of 0666. What is not a regular file (a FIFO, a device, a
+// folder, a socket, a link to one) is refused with the reason before anything is drawn, left as it
+// is, and the job fails; a FIFO is never opened, so the job cannot wait for a reader.
+TEST(PdfPrinter, APrintFileGoesThroughItsLinksKeepsItsModeAndReplacesNothingElse) {
+    Environment env;
+    Label label(env);
+    testsupport::TempDir dir;
+    label.layout(210, 297, 1, 1, 100, 50);
+    ASSERT_NE(label.make_barcode(5, 2560, 2560, "PDF-1"), nullptr);
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    const mode_t old_umask = ::umask(027);
+
+    const fs::path file = dir / "kept.pdf", fifo = dir / "fifo", folder = dir / "folder", device = dir / "null",
+                   socket_path = dir / "socket";
+    testsupport::write_file(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(file, dir / "to-kept");
+    fs::create_symlink("made.pdf", dir / "to-nowhere");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "to-fifo");
+    fs::create_directory(folder);
+    // A device of its own where the system lets this process make one, else the system's.
+    const bool own_device = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const std::string null_device = own_device ? device.string() : "/dev/null";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A reader of the FIFO: a writer would not wait for one, and what it wrote would be read here.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    struct Case {
+        std::string path; // named to print into
+        fs::path written; // the file that gets the PDF; empty: refused
+        fs::perms mode;   // its mode
+        const char* kind; // the refusal's words
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {(dir / "to-kept").string(), file, rw, nullptr},
+        {(dir / "to-nowhere").string(), dir / "made.pdf", rw | fs::perms::group_read, nullptr},
+        {(dir / "new.pdf").string(), dir / "new.pdf", rw | fs::perms::group_read, nullptr},
+        {fifo.string(), {}, {}, "a FIFO"},
+        {(dir / "to-fifo").string(), {}, {}, "a FIFO"},
+        {null_device, {}, {}, "a device"},
+        {folder.string(), {}, {}, "a folder"},
+        {socket_path.string(), {}, {}, "a socket"},
+    };
+    for (const Case& c : cases) {
+        env.messages.messages.clear();
+        label.host.files.push_back(c.path);
+        const bool printed = label.job->run_print(false);
+        EXPECT_EQ(printed, !c.written.empty()) << c.path;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(env.texts().empty()) << c.path << ": " << env.texts().front();
+            EXPECT_EQ(testsupport::read_file(c.written).rfind("%PDF-", 0), 0u) << c.path;
+            EXPECT_EQ(fs::status(c.written).permissions(), c.mode) << c.path;
+            continue;
+        }
+        ASSERT_EQ(env.texts().size(), 1u) << c.path;
+        const std::string text = env.texts().front();
+        EXPECT_EQ(text.rfind("Failed to start print job.\n" + c.path, 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(std::string(" is not a regular file but ") + c.kind)) << text;
+    }
+    // The links stay links, and what was refused is as it was.
+    EXPECT_TRUE(fs::is_symlink(dir / "to-kept"));
+    EXPECT_TRUE(fs::is_symlink(dir / "to-nowhere"));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    EXPECT_TRUE(fs::is_character_file(null_device));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_socket(socket_path));
+    ::close(reader);
+    ::close(listener);
+    ::umask(old_umask);
 }
 
 } // namespace

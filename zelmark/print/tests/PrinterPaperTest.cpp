@@ -339,4 +339,133 @@ TEST_F(DesktopQueueDots, TheSavedPdfOfARollOfTheUsersOwnSizeReadsThroughAQueueOf
     }
 }
 
+// A queue whose PPD names a roll of no standard size (the scheduler calls it "custom_...", as it
+// calls a size made to measure) gets its PageSize, and one whose PPD makes sizes to measure gets
+// the page's points as its custom size: each raster filter lays the page on the paper's size (by
+// IPP media "custom_149.9x99.8mm" mupdftoraster laid it as 1765 x 1175 dots, no barcode read), and
+// every Code 128 reads where the "PDF file" printer's page puts it. mupdftoraster keeps no bars of
+// one dot on its 1-bit raster of a page it fits to whole dots: its page size and options only.
+TEST_F(DesktopQueueDots, ARollOfTheQueuesOwnSizeIsNamedByItsPageSize) {
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+    // A roll of 120 x 80 mm, which no PPD here names: made to measure, 340 x 227 points.
+    constexpr LabelStock kMadeRoll{"roll of 120 x 80 mm", 120, 80, 1, 1, 120, 80, 0, 0, 0, 2650, 2700, 1, 3, "CUT-"};
+    const std::string custom_sizes = "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox "
+                                     "null>>setpagedevice\"\n*ParamCustomPageSize Width: 1 points 72 612\n"
+                                     "*ParamCustomPageSize Height: 2 points 72 1008\n*ParamCustomPageSize WidthOffset: "
+                                     "3 points 0 0\n*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+                                     "*ParamCustomPageSize Orientation: 5 int 0 0\n";
+    struct Case {
+        const LabelStock* stock;
+        const char* filter;
+        const char* page_size; // the option the printer gets
+        QSize raster;          // its pages in dots (the whole paper), or the barcodes read
+    };
+    const Case cases[] = {
+        {&kOwnRoll, "mupdftoraster", "PageSize=w425h283", {1770, 1179}},
+        {&kOwnRoll, "gstoraster", "PageSize=w425h283", {}},
+        {&kMadeRoll, "pdftoraster", "PageSize=Custom.340x227", {}},
+    };
+    for (const Case& c : cases) {
+        const bool read = c.raster.isEmpty();
+        const std::vector<QImage> reference = read ? reference_pages(*c.stock) : std::vector<QImage>();
+        std::string ppd = ::printtest::office_ppd(c.filter, false, "Roll150x100") + custom_sizes;
+        for (std::size_t at = ppd.find("Roll150x100"); at != std::string::npos; at = ppd.find("Roll150x100", at))
+            ppd.replace(at, 11, "w425h283");
+        const std::string queue = std::string("ZmOwn-") + c.filter;
+        ::printtest::CapturePrinter device;
+        ASSERT_TRUE(server.add_queue_with_ppd(queue, device.uri(), ppd));
+        Label label(env);
+        make_label(label, *c.stock);
+        use_printer(label, *c.stock, queue);
+        // The queue's own paper of the roll, 149.9 x 99.8 mm in its list.
+        for (const platform::PaperInfo& p : platform::printer_backend().papers(queue))
+            if (p.name == "w425h283" && c.stock == &kOwnRoll) {
+                label.doc.paper_format.printer.devmode.set_paper_size(p.code);
+                label.doc.paper_format.printer.devmode.set_paper_width(static_cast<short>(p.width));
+                label.doc.paper_format.printer.devmode.set_paper_length(static_cast<short>(p.length));
+            }
+        ASSERT_EQ(label.job->PreparePrintData(), 0);
+        ASSERT_TRUE(label.job->run_print(false));
+        EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+        ASSERT_TRUE(device.wait_jobs(1, 120)) << testsupport::read_file(server.dir() / "admin.log");
+        const std::string options = device.job_options().front();
+        EXPECT_NE(options.find(c.page_size), std::string::npos) << c.filter << ": " << options;
+        EXPECT_EQ(options.find("media="), std::string::npos) << c.filter << ": " << options;
+        if (read) {
+            check(*c.stock, queue, placed_pages(*c.stock, device.jobs().front()), reference);
+            continue;
+        }
+        const std::vector<::printtest::RasterPage> raster = ::printtest::raster_pages(device.jobs().front());
+        ASSERT_EQ(static_cast<int>(raster.size()), c.stock->records) << c.filter;
+        EXPECT_EQ(raster.front().image.size(), c.raster) << c.filter;
+    }
+}
+
+// Labels that reach past the paper are asked about before anything is printed, with the sizes: an
+// A4 sheet on Letter (its fifth row past the paper's end) and a label of 100 x 150 mm on a queue's
+// roll of 150 x 100 mm. Cancel prints nothing, OK prints all the same; labels that fit are not asked
+// about (every other printing test).
+TEST_F(DesktopQueueDots, LabelsPastThePaperAreAskedAboutBeforePrinting) {
+    struct Case {
+        const char* printer; // "Office" of the tests' desktop printers, else a queue of the roll
+        LabelStock stock;
+        short paper;          // the printer's paper: a code, else the queue's roll
+        const char* question; // the sizes the question gives
+    };
+    const Case cases[] = {
+        {"Office",
+         {"A4 sheet", 210, 297, 5, 2, 100, 55, 5, 10, 0, 2560, 2560, 2, 10, "A4-"},
+         platform::DMPAPER_LETTER,
+         "they take 205 x 285 mm, the paper is 215.9 x 279.4 mm"},
+        {"ZmRoll",
+         {"upright roll", 100, 150, 1, 1, 100, 150, 0, 0, 0, 2560, 2560, 2, 1, "UP-"},
+         0,
+         "they take 100 x 150 mm, the paper is 149.9 x 99.8 mm"},
+    };
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    ::printtest::CapturePrinter device;
+    ASSERT_TRUE(
+        server.add_queue_with_ppd("ZmRoll", device.uri(), ::printtest::office_ppd("gstoraster", false, "Roll150x100")));
+    for (const Case& c : cases) {
+        const bool queue = c.paper == 0;
+        std::optional<platform::ScopedPrinterBackend> guard;
+        if (queue) guard.emplace(&desktop);
+        Label label(env);
+        make_label(label, c.stock);
+        CPrinter_setting& setting = label.doc.paper_format.printer;
+        setting.printer_name = c.printer;
+        setting.LoadDriverDevMode();
+        setting.resolution = 0;
+        for (const platform::PaperInfo& p : platform::printer_backend().papers(c.printer))
+            if (queue ? p.name == "Roll150x100" : p.code == c.paper) {
+                setting.devmode.set_paper_size(p.code);
+                setting.devmode.set_paper_width(static_cast<short>(p.width));
+                setting.devmode.set_paper_length(static_cast<short>(p.length));
+            }
+        ASSERT_EQ(label.job->PreparePrintData(), 0);
+        const std::size_t printed = env.printers.documents.size();
+        for (const int answer : {platform::IDCANCEL, platform::IDOK}) {
+            env.messages.messages.clear();
+            env.messages.answer = answer;
+            EXPECT_EQ(label.job->run_print(false), answer == platform::IDOK) << c.printer;
+            ASSERT_EQ(env.messages.messages.size(), 1u) << c.printer;
+            const platform::RecordingSink::Message& asked = env.messages.messages.front();
+            EXPECT_NE(asked.text.find(std::string("The labels do not fit the paper of ") + c.printer),
+                      std::string::npos)
+                << asked.text;
+            EXPECT_NE(asked.text.find(c.question), std::string::npos) << asked.text;
+            EXPECT_EQ(asked.flags & 0xF, platform::MB_OKCANCEL);
+            if (!queue) {
+                EXPECT_EQ(env.printers.documents.size(), printed + (answer == platform::IDOK ? 1 : 0));
+            }
+        }
+        if (queue) {
+            EXPECT_TRUE(device.wait_jobs(1, 120)) << "the job printed all the same";
+        }
+    }
+}
+
 } // namespace
