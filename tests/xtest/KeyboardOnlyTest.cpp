@@ -3,8 +3,8 @@
 // between the main window's panes; the tool box's pages by Ctrl+Page Down; a shop's workbook
 // attached through the data-source tree's "Database Setup"; a text placed by Enter with the text
 // tool and bound to a field of the workbook; the label printed to the "PDF file" printer, whose
-// text layer holds every product. Then the program run again: the tool box bar, hidden by the
-// start-up wizard's Cancel, comes back with the label opened.
+// text layer holds every product; a position typed on its property sheet reads back as typed. Then the program run
+// again: the tool box bar, hidden by the start-up wizard's Cancel, comes back with the label opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,6 +38,7 @@ enum {
     kKinds = 1443,         // database wizard: the kinds of database
     kWorkbook = 1301,      // database wizard, Excel page: the workbook's path
     kTables = 1357,        // database wizard: the tables offered
+    kPositionY = 1063,     // position page: "&Y:"
 };
 
 const Widget* focused(const Snapshot& n) { return n.widget(n.focus); }
@@ -119,8 +120,9 @@ void new_label_by_keys(Session& s, const Window& first) {
         const int page = page_of(*w);
         if (const Widget* list = w->by_cid(kPrinterList)) {
             if (current_row(list) != "PDF file") {
-                key_then(s, "p", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kPrinterList); },
-                         "Alt+P to the printer list");
+                key_then(
+                    s, "p", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kPrinterList); },
+                    "Alt+P to the printer list");
                 s.input().type("PDF file");
                 s.wait([&](const Snapshot& x) { return current_row(x.widget(list->id)) == "PDF file"; },
                        "\"PDF file\" chosen by typing");
@@ -128,8 +130,9 @@ void new_label_by_keys(Session& s, const Window& first) {
         } else if (w->by_cid(kStraight)) {
             const Widget* straight = w->by_cid(kStraight);
             const bool was = straight->checked;
-            key_until(s, "Tab", [](const Snapshot& x) { return focus_on(x, kRounded) || focus_on(x, kStraight); },
-                      "Tab to the shape choices");
+            key_until(
+                s, "Tab", [](const Snapshot& x) { return focus_on(x, kRounded) || focus_on(x, kStraight); },
+                "Tab to the shape choices");
             s.key(was ? "Up" : "Down");
             s.wait([&](const Snapshot& x) { return x.widget(straight->id) && x.widget(straight->id)->checked != was; },
                    "the arrow key to change the shape");
@@ -139,13 +142,15 @@ void new_label_by_keys(Session& s, const Window& first) {
             shape_changed = true;
         } else if (w->by_cid(kTop)) {
             for (auto [letter, cid] : {std::pair{"t", kTop}, {"o", kBottom}, {"l", kLeft}, {"r", kRight}})
-                key_then(s, letter, {"Alt_L"}, [cid = cid](const Snapshot& x) { return focus_on(x, cid); },
-                         std::string("Alt+") + letter + " to its margin");
+                key_then(
+                    s, letter, {"Alt_L"}, [cid = cid](const Snapshot& x) { return focus_on(x, cid); },
+                    std::string("Alt+") + letter + " to its margin");
             margins = true;
         } else if (w->by_cid(kRows) && w->by_cid(kColumns) && page == 444) {
             for (auto [letter, cid] : {std::pair{"c", kColumns}, {"r", kRows}})
-                key_then(s, letter, {"Alt_L"}, [cid = cid](const Snapshot& x) { return focus_on(x, cid); },
-                         std::string("Alt+") + letter + " to its count");
+                key_then(
+                    s, letter, {"Alt_L"}, [cid = cid](const Snapshot& x) { return focus_on(x, cid); },
+                    std::string("Alt+") + letter + " to its count");
             rows = true;
         }
         s.settle();
@@ -194,21 +199,30 @@ bool focused_tree_has(const Snapshot& n, const QString& row) {
 void attach_workbook_by_keys(Session& s, const fs::path& xls, const QString& sheet) {
     Window w = modal_window(s, "the database wizard");
     const double wizard = w.id;
-    if (!w.by_cid(kKinds)) key_then(s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kKinds); },
-                                    "Enter to the kinds page");
-    key_until(s, "Tab", [](const Snapshot& x) { return focus_on(x, kKinds); }, "Tab to the kinds");
-    pick_by_arrows(s, kKinds, [](const QString& t) { return t == "Microsoft Excel"; }, "\"Microsoft Excel\"");
-    key_then(s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kWorkbook, "QLineEdit"); },
-             "Enter to the Excel page");
-    key_then(s, "f", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kWorkbook); }, "Alt+F to the file name");
+    if (!w.by_cid(kKinds))
+        key_then(
+            s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kKinds); },
+            "Enter to the kinds page");
+    key_until(
+        s, "Tab", [](const Snapshot& x) { return focus_on(x, kKinds); }, "Tab to the kinds");
+    pick_by_arrows(
+        s, kKinds, [](const QString& t) { return t == "Microsoft Excel"; }, "\"Microsoft Excel\"");
+    key_then(
+        s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kWorkbook, "QLineEdit"); },
+        "Enter to the Excel page");
+    key_then(
+        s, "f", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kWorkbook); }, "Alt+F to the file name");
     type_in_focus(s, QString::fromStdString(xls.string()));
-    key_then(s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kTables); },
-             "Enter to the tables page");
-    key_then(s, "v", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kTables); }, "Alt+V to the tables");
+    key_then(
+        s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kTables); },
+        "Enter to the tables page");
+    key_then(
+        s, "v", {"Alt_L"}, [](const Snapshot& x) { return focus_on(x, kTables); }, "Alt+V to the tables");
     // The sheet as the driver names its table ("Prices 2#0$" for "Prices 2.0").
     QString table = sheet;
     table.replace('.', '#');
-    pick_by_arrows(s, kTables, [&](const QString& t) { return t.startsWith(table); }, "the sheet " + sheet.toStdString());
+    pick_by_arrows(
+        s, kTables, [&](const QString& t) { return t.startsWith(table); }, "the sheet " + sheet.toStdString());
     // The current row is not chosen yet: Space chooses it.
     s.key("space");
     s.wait(
@@ -247,6 +261,20 @@ void attach_workbook_by_keys(Session& s, const fs::path& xls, const QString& she
     s.wait([&](const Snapshot& x) { return !x.window(wizard); }, "the database wizard to finish");
 }
 
+// The property sheet's page of that tab: Tab to the tabs, Right to the tab.
+void show_page_by_keys(Session& s, const QString& tab) {
+    key_until(
+        s, "Tab", [](const Snapshot& n) { return focus_in(n, "QTabBar"); }, "Tab to the sheet's tabs", 30);
+    key_until(
+        s, "Right",
+        [&](const Snapshot& n) {
+            const Widget* bar = focused(n);
+            return bar && bar->is("QTabBar") && bar->index() >= 0 &&
+                   QString(bar->tabs()[std::size_t(bar->index())].text).remove('&') == tab;
+        },
+        "the tab " + tab.toStdString());
+}
+
 class KeyboardOnly : public ::testing::Test {
 protected:
     testsupport::TempDir work;
@@ -265,15 +293,19 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
     run_guarded(s, "keyboard_only", [&] {
         s.start();
         new_label_by_keys(s, modal_window(s, "the start-up wizard"));
-        const Snapshot shown = s.wait(
-            [](const Snapshot& n) { return focus_in_view(n) && focus_in(n, "QMdiSubWindow"); }, "the focus on the label view");
+        const Snapshot shown =
+            s.wait([](const Snapshot& n) { return focus_in_view(n) && focus_in(n, "QMdiSubWindow"); },
+                   "the focus on the label view");
         (void)shown;
 
         // F6: the tool box; Ctrl+Page Down to the data-source tree; Shift+F6 and F6 around.
-        key_then(s, "F6", {}, [](const Snapshot& n) { return !focus_in_view(n) && focus_in(n, "QDockWidget"); },
-                 "F6 to the tool box");
-        key_then(s, "F6", {"Shift_L"}, [](const Snapshot& n) { return focus_in_view(n); }, "Shift+F6 back to the view");
-        key_then(s, "F6", {}, [](const Snapshot& n) { return focus_in(n, "QDockWidget"); }, "F6 to the tool box again");
+        key_then(
+            s, "F6", {}, [](const Snapshot& n) { return !focus_in_view(n) && focus_in(n, "QDockWidget"); },
+            "F6 to the tool box");
+        key_then(
+            s, "F6", {"Shift_L"}, [](const Snapshot& n) { return focus_in_view(n); }, "Shift+F6 back to the view");
+        key_then(
+            s, "F6", {}, [](const Snapshot& n) { return focus_in(n, "QDockWidget"); }, "F6 to the tool box again");
         for (int i = 0; i < 4 && !focused_tree_has(s.settle(), "Database"); ++i) s.key("Next", {"Control_L"});
         s.wait([](const Snapshot& n) { return focused_tree_has(n, "Database"); },
                "Ctrl+Page Down to the data-source tree");
@@ -290,7 +322,8 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         s.wait([](const Snapshot& n) { return !n.modal(); }, "no dialog left after the database wizard");
 
         // Round the panes back to the view; the text tool from the menu; Enter places a text.
-        key_until(s, "F6", [](const Snapshot& n) { return focus_in_view(n); }, "F6 round to the view", 4);
+        key_until(
+            s, "F6", [](const Snapshot& n) { return focus_in_view(n); }, "F6 round to the view", 4);
         s.key("d", {"Alt_L"});
         s.wait([](const Snapshot& n) { return n.popup() != nullptr; }, "the Draw menu");
         s.key("t");
@@ -305,21 +338,25 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         s.key("Menu");
         s.wait([](const Snapshot& n) { return n.popup() != nullptr; }, "the text's menu");
         s.key("r");
-        s.wait([](const Snapshot& n) { return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); }); },
-               "the text's property sheet");
-        key_until(s, "Tab", [](const Snapshot& n) { return focus_in(n, "QTabBar"); }, "Tab to the sheet's tabs", 30);
-        key_until(
-            s, "Right",
+        s.wait(
             [](const Snapshot& n) {
-                const Widget* bar = focused(n);
-                return bar && bar->is("QTabBar") && bar->index() >= 0 &&
-                       QString(bar->tabs()[std::size_t(bar->index())].text).remove('&') == "Datasource";
+                return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); });
             },
-            "the Datasource tab");
-        key_until(s, "Tab", [](const Snapshot& n) { return focus_on(n, kSourceKind); }, "Tab to the kind of source", 30);
-        pick_by_arrows(s, kSourceKind, [](const QString& t) { return t == "Database field"; }, "\"Database field\"");
-        key_until(s, "Tab", [](const Snapshot& n) { return focus_on(n, kFieldName); }, "Tab to the field", 30);
-        pick_by_arrows(s, kFieldName, [](const QString& t) { return t.endsWith("Name"); }, "the field Name");
+            "the text's property sheet");
+        show_page_by_keys(s, "Datasource");
+        key_until(
+            s, "Tab", [](const Snapshot& n) { return focus_on(n, kSourceKind); }, "Tab to the kind of source", 30);
+        pick_by_arrows(
+            s, kSourceKind, [](const QString& t) { return t == "Database field"; }, "\"Database field\"");
+        key_until(
+            s, "Tab", [](const Snapshot& n) { return focus_on(n, kFieldName); }, "Tab to the field", 30);
+        pick_by_arrows(
+            s, kFieldName, [](const QString& t) { return t.endsWith("Name"); }, "the field Name");
+        // The Position page: Y typed, which reads back as typed when the sheet opens again.
+        show_page_by_keys(s, "Position");
+        key_then(
+            s, "y", {"Alt_L"}, [](const Snapshot& n) { return focus_on(n, kPositionY); }, "Alt+Y to Y");
+        type_in_focus(s, "10");
         const double sheet = s.snap().modal()->id;
         s.key("Return");
         s.wait([&](const Snapshot& n) { return !n.window(sheet) && !n.modal(); }, "Enter to close the sheet");
@@ -337,6 +374,25 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         const std::string text = testsupport::command_output("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
         for (const char* product : {"Elstar", "Earl Grey", "Vollkorn-Nudeln", "Espresso 100% Arabica"})
             EXPECT_NE(text.find(product), std::string::npos) << product << " is not printed:\n" << text;
+
+        // The text's sheet again: Y reads 10.0.
+        s.key("a", {"Control_L"});
+        s.settle();
+        s.key("Menu");
+        s.wait([](const Snapshot& n) { return n.popup() != nullptr; }, "the text's menu again");
+        s.key("r");
+        s.wait(
+            [](const Snapshot& n) {
+                return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); });
+            },
+            "the text's property sheet again");
+        show_page_by_keys(s, "Position");
+        const Snapshot position = s.settle();
+        const Widget* y = position.modal() ? position.modal()->by_cid(kPositionY) : nullptr;
+        ASSERT_NE(y, nullptr) << position.describe();
+        EXPECT_EQ(y->text, "10.0");
+        s.key("Escape");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "Escape to close the sheet");
 
         s.key("s", {"Control_L"});
         s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QFileDialog" && n.modal()->active; },
