@@ -38,7 +38,8 @@ enum {
     kKinds = 1443,         // database wizard: the kinds of database
     kWorkbook = 1301,      // database wizard, Excel page: the workbook's path
     kTables = 1357,        // database wizard: the tables offered
-    kPositionY = 1063,     // position page: "&Y:"
+    kPositionX = 1062,     // position page: "&X:", "&Y:"
+    kPositionY = 1063,
 };
 
 const Widget* focused(const Snapshot& n) { return n.widget(n.focus); }
@@ -352,11 +353,14 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
             s, "Tab", [](const Snapshot& n) { return focus_on(n, kFieldName); }, "Tab to the field", 30);
         pick_by_arrows(
             s, kFieldName, [](const QString& t) { return t.endsWith("Name"); }, "the field Name");
-        // The Position page: Y typed, which reads back as typed when the sheet opens again.
+        // The Position page: X and Y typed, which read back as typed when the sheet opens again.
         show_page_by_keys(s, "Position");
         key_then(
+            s, "x", {"Alt_L"}, [](const Snapshot& n) { return focus_on(n, kPositionX); }, "Alt+X to X");
+        type_in_focus(s, "12.35");
+        key_then(
             s, "y", {"Alt_L"}, [](const Snapshot& n) { return focus_on(n, kPositionY); }, "Alt+Y to Y");
-        type_in_focus(s, "10");
+        type_in_focus(s, "20");
         const double sheet = s.snap().modal()->id;
         s.key("Return");
         s.wait([&](const Snapshot& n) { return !n.window(sheet) && !n.modal(); }, "Enter to close the sheet");
@@ -375,7 +379,7 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         for (const char* product : {"Elstar", "Earl Grey", "Vollkorn-Nudeln", "Espresso 100% Arabica"})
             EXPECT_NE(text.find(product), std::string::npos) << product << " is not printed:\n" << text;
 
-        // The text's sheet again: Y reads 10.0.
+        // The text's sheet again: the position as typed.
         s.key("a", {"Control_L"});
         s.settle();
         s.key("Menu");
@@ -388,9 +392,10 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
             "the text's property sheet again");
         show_page_by_keys(s, "Position");
         const Snapshot position = s.settle();
+        const Widget* x = position.modal() ? position.modal()->by_cid(kPositionX) : nullptr;
         const Widget* y = position.modal() ? position.modal()->by_cid(kPositionY) : nullptr;
-        ASSERT_NE(y, nullptr) << position.describe();
-        EXPECT_EQ(y->text, "10.0");
+        ASSERT_TRUE(x && y) << position.describe();
+        EXPECT_EQ((x->text + " " + y->text).toStdString(), "12.4 20.0");
         s.key("Escape");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "Escape to close the sheet");
 
