@@ -53,10 +53,11 @@ bool takes_focus(const QWidget* w) {
            !qobject_cast<const QGroupBox*>(w) && w->focusPolicy() != Qt::NoFocus;
 }
 
-// A caption without "&" that shows its key in brackets at its end, "Top(T)" or "Label Size(S):",
+// A caption without "&" that shows its key in brackets at its end, "Top(T)" or "Label Size(S):"
+// (or a full-width colon),
 // gets that letter as its mnemonic; the caption reads back as it was written.
 void show_caption(QLabel* l, const QString& text) {
-    static const QRegularExpression bracketed(QStringLiteral("\\(([A-Za-z0-9])\\):?$"));
+    static const QRegularExpression bracketed(QStringLiteral("\\(([A-Za-z0-9])\\)[:\\x{FF1A}]?$"));
     const QRegularExpressionMatch m = text.contains('&') || (l->property("zmStyle").toUInt() & SS_NOPREFIX)
                                           ? QRegularExpressionMatch()
                                           : bracketed.match(text);
