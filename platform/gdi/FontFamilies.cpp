@@ -1,11 +1,13 @@
 #include "platform/gdi/FontFamilies.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 
 #include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/QtFont.h"
 
 namespace platform {
 
@@ -74,6 +76,10 @@ std::string charset_script_name(int charset) {
     case 222: return "Thai";
     default: return "Western";
     }
+}
+
+std::string drawn_family(const LOGFONT& font) {
+    return QFontInfo(gdi_detail::resolve_font(font).font).family().toStdString();
 }
 
 } // namespace platform

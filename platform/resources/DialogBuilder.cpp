@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -50,6 +51,24 @@ constexpr std::uint32_t SS_NOPREFIX = 0x80, CBS_SIMPLE = 1;
 bool takes_focus(const QWidget* w) {
     return !qobject_cast<const QLabel*>(w) && w->metaObject() != &QFrame::staticMetaObject &&
            !qobject_cast<const QGroupBox*>(w) && w->focusPolicy() != Qt::NoFocus;
+}
+
+// A caption without "&" that shows its key in brackets at its end, "Top(T)" or "Label Size(S):"
+// (or a full-width colon),
+// gets that letter as its mnemonic; the caption reads back as it was written.
+void show_caption(QLabel* l, const QString& text) {
+    static const QRegularExpression bracketed(QStringLiteral("\\(([A-Za-z0-9])\\)[:\\x{FF1A}]?$"));
+    const QRegularExpressionMatch m = text.contains('&') || (l->property("zmStyle").toUInt() & SS_NOPREFIX)
+                                          ? QRegularExpressionMatch()
+                                          : bracketed.match(text);
+    l->setProperty("zmBracketKey", m.hasMatch());
+    if (!m.hasMatch()) {
+        l->setText(text);
+        return;
+    }
+    QString marked = text;
+    marked.insert(m.capturedStart(1), '&');
+    l->setText(marked);
 }
 
 } // namespace
@@ -118,8 +137,10 @@ std::string window_text(const QWidget* w) {
     if (!w) return {};
     if (w->isWindow()) t = w->windowTitle();
     else if (auto* b = qobject_cast<const QAbstractButton*>(w)) t = b->text();
-    else if (auto* l = qobject_cast<const QLabel*>(w)) t = l->text();
-    else if (auto* e = qobject_cast<const QLineEdit*>(w)) t = e->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w)) {
+        t = l->text();
+        if (l->property("zmBracketKey").toBool()) t.remove(t.lastIndexOf(QStringLiteral("(&")) + 1, 1);
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) t = e->text();
     else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) t = p->toPlainText();
     else if (auto* g = qobject_cast<const QGroupBox*>(w)) t = g->title();
     else if (auto* c = qobject_cast<const QComboBox*>(w)) t = c->currentText();
@@ -133,7 +154,7 @@ void set_window_text(QWidget* w, const std::string& text) {
     QString t = qs(text);
     if (w->isWindow()) w->setWindowTitle(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) show_caption(l, t);
     else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (numedit::attached(e)) numedit::show(e, t);
         else e->setText(t);
@@ -286,6 +307,7 @@ QWidget* DialogBuilder::create_control(const DialogItem& item, QWidget* parent, 
     set_control_id(w, item.id);
     place_control(w, rect, st);
     w->setProperty("zmStyle", QVariant::fromValue<uint>(st));
+    if (auto* l = qobject_cast<QLabel*>(w)) show_caption(l, l->text());
     if (st & WS_DISABLED) w->setEnabled(false);
     if (!(st & WS_VISIBLE)) w->setVisible(false);
     return w;

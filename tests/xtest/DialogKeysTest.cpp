@@ -429,9 +429,8 @@ TEST_F(DialogKeys, TheMenuKeyAndShiftF10OpenTheContextMenus) {
         s.key("Escape");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the label setup to close");
 
-        // The tool box (View > Tool > Toolbox). The object list: "Property" of the current kind
-        // opens its default object's sheet.
-        s.menu({"View", "Tool", "Toolbox"});
+        // The tool box, shown with the new label. The object list: "Property" of the current
+        // kind opens its default object's sheet.
         s.wait([](const Snapshot& n) { return !n.popup() && item_view(n, "QListWidget", "Rectangle"); },
                "the tool box");
         const QRect box = tool_box(s);

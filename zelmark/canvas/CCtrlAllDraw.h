@@ -306,6 +306,11 @@ public:
     // ---- What the view reads and writes --------------------------------------------------------
     int canvas_mode = kSelect;
     std::string tool_name;
+    // The label as last drawn, in view coordinates.
+    platform::CRect label_rect() const {
+        return platform::CRect(label_origin.x, label_origin.y, label_origin.x + label_size.cx,
+                               label_origin.y + label_size.cy);
+    }
     platform::CRect drawing_rect; // the label rectangle an off-screen pass covers
 
 private:

@@ -673,10 +673,9 @@ void CZelmarkDoc::OnCloseDocument() {
     docs.erase(std::remove(docs.begin(), docs.end(), this), docs.end());
     CShellServices& shell = services_.shell;
     CZelmarkDoc* active = shell.active_document();
-    if (!active || active == this) {
-        shell.show_side_bar(false);
-        shell.disable_document_combos();
-    }
+    if (!active || active == this) shell.disable_document_combos();
+    // The side bar goes with the last document.
+    if (docs.empty()) shell.show_side_bar(false);
 }
 
 bool CZelmarkDoc::SaveModified() {

@@ -8,7 +8,9 @@
 #include <QSignalBlocker>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <cstring>
 
+#include "platform/gdi/FontFamilies.h"
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
@@ -272,6 +274,34 @@ void CFontProperty::on_face_changed() {
     update_preview();
 }
 
+void CFontProperty::show_face(const platform::LOGFONT& font) {
+    const std::string face(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    m_stored_face.clear();
+    m_shown_for_stored.clear();
+    int i = pagectl::find_exact(m_face, face);
+    if (i < 0 && !face.empty()) {
+        i = pagectl::find_exact(m_face, platform::drawn_family(font));
+        if (i < 0) i = pagectl::find_prefix(m_face, face);
+        if (i >= 0) m_stored_face = face, m_shown_for_stored = m_face->itemText(i);
+    }
+    m_face->setCurrentIndex(i);
+}
+
+std::string CFontProperty::face_to_store() const {
+    const QString shown = m_face->currentText();
+    if (!m_stored_face.empty() && shown == m_shown_for_stored) return m_stored_face;
+    return shown.toStdString();
+}
+
+void CFontProperty::show_style(int weight, bool italic) {
+    const int data = (weight >= 600 ? 700 : 400) | (italic ? kItalicBit : 0);
+    int i = find_data(m_style, data);
+    for (const StyleRow& row : kStyles)
+        if (i < 0 && row.weight == (data & ~kItalicBit) && row.italic == italic)
+            i = pagectl::find_exact(m_style, row.name);
+    if (i >= 0) m_style->setCurrentIndex(i);
+}
+
 void CFontProperty::add_synthetic_styles(const std::string& face) {
     for (const StyleRow& row : kStyles) {
         QFont f(QString::fromStdString(face));
@@ -334,7 +364,7 @@ void CFontProperty::fill_from_object(CDrawBase* object) {
         show_colours(colour_on, m_fore, back_on, m_back);
         m_sample_text = colour_on ? m_fore : 0;
         m_sample_back = back_on ? m_back : 0xFFFFFF;
-        m_face->setCurrentIndex(pagectl::find_prefix(m_face, lf.lfFaceName));
+        show_face(lf);
         on_face_changed();
         if (lf.lfUnderline) {
             pagectl::set_check(m_underline, 1);
@@ -345,8 +375,7 @@ void CFontProperty::fill_from_object(CDrawBase* object) {
             m_strike_out_flag = 1;
         }
         m_size->setEditText(QString::number(size));
-        const int data = int(lf.lfWeight) | (lf.lfItalic ? kItalicBit : 0);
-        if (int i = find_data(m_style, data); i >= 0) m_style->setCurrentIndex(i);
+        show_style(int(lf.lfWeight), lf.lfItalic != 0);
         if (pagectl::number_of(m_size->currentText().toStdString()) < 0) m_size->setEditText(QStringLiteral("12"));
         m_font.lfCharSet = lf.lfCharSet;
     });
@@ -444,8 +473,16 @@ void CFontProperty::fill_from_selection() {
             m_back_button->setEnabled(false);
         }
         on_face_changed();
-        if (same_face) m_face->setCurrentIndex(pagectl::find_prefix(m_face, face));
-        else m_face->setCurrentIndex(-1);
+        if (same_face) {
+            platform::LOGFONT lf = m_font;
+            platform::set_face_name(lf, face);
+            lf.lfWeight = bold ? 700 : 400;
+            lf.lfItalic = platform::BYTE(italic);
+            show_face(lf);
+            if (m_face->currentIndex() >= 0) on_face_changed();
+        } else {
+            m_face->setCurrentIndex(-1);
+        }
         if (m_face->currentIndex() < 0) m_face->setEditText(QString());
         pagectl::set_check(m_underline, same_underline ? (underline ? 1 : 0) : 2);
         m_underline_flag = same_underline && underline;
@@ -458,7 +495,8 @@ void CFontProperty::fill_from_selection() {
             m_size->setEditText(QString());
         }
         if (same_bold && same_italic) {
-            m_style->setCurrentIndex(find_data(m_style, (bold ? 700 : 400) | (italic ? kItalicBit : 0)));
+            m_style->setCurrentIndex(-1);
+            show_style(bold ? 700 : 400, italic != 0);
         } else {
             m_style->setCurrentIndex(-1);
         }

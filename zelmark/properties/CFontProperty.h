@@ -121,6 +121,14 @@ private:
     void write_text(CText& t, bool selected_mode);
     void refit_text(CText& t, bool selected_mode);
     void show_colours(int text_state, platform::COLORREF text, int back_state, platform::COLORREF back);
+    // Chooses the entry of the face list the stored `face` is drawn with: the face itself, else
+    // the family the font matching draws it with, else the first one it begins (a face name cut
+    // to 31 bytes). A face shown for another remains the stored one while the entry is kept.
+    void show_face(const platform::LOGFONT& font);
+    // The face a write stores: the stored face while its shown family is left as it is.
+    std::string face_to_store() const;
+    // The style entry of a weight and slant.
+    void show_style(int weight, bool italic);
 
     CCtrlDrawBase* m_barcodes = nullptr;
     CCtrlDrawBase* m_texts = nullptr;
@@ -130,6 +138,8 @@ private:
     platform::COLORREF m_sample_text = 0;
     platform::COLORREF m_sample_back = 0xF0F0F0;
     std::string m_last_size, m_last_style;
+    std::string m_stored_face; // the face of the objects when the list shows another for it
+    QString m_shown_for_stored;
     int m_layout_mode = -1;
     platform::COLORREF m_back = 0xFFFFFF, m_fore = 0;
     int m_count = 0;

@@ -56,7 +56,7 @@ Style style_of(const std::string& text, const std::string& face) {
 
 void CFontProperty::write_barcode(CBarcodeBase& b, bool selected_mode) {
     CFontInfo& f = b.readable_font;
-    const std::string face = m_face->currentText().toStdString();
+    const std::string face = face_to_store();
     if (!face.empty()) f.face_name = face;
     const std::string size = m_size->currentText().toStdString();
     if (!size.empty()) f.size = static_cast<int>(pagectl::number_of(size));
@@ -94,7 +94,7 @@ void CFontProperty::write_text(CText& t, bool selected_mode) {
     default: t.color = m_text_button->GetColor(), t.outline = 1;
     }
     // The face.
-    std::string face = m_face->currentText().toStdString();
+    std::string face = face_to_store();
     if (face.empty()) face = t.font.lfFaceName;
     t.font_info.face_name = face;
     if (CZelmarkDoc* doc = document()) {

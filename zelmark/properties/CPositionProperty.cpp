@@ -82,6 +82,21 @@ void refresh_centre(CDrawBase* o, double zoom) {
         o->middle_point() = units::middle(o->scaled(i->corners[0], zoom), o->scaled(i->corners[2], zoom));
 }
 
+// A typed position in tenths of a millimetre, to the nearest: what is typed reads back.
+int typed_tenths(const QLineEdit* edit) { return units::trunc(std::round(pagectl::number_of(edit) * 10)); }
+
+// The nine points of a box object as the page shows them; false for another kind.
+bool points_of_box(const CDrawBase* o, std::array<CPoint, 9>* out) {
+    if (auto* e = dynamic_cast<const CEllipse*>(o))
+        *out = box_points(e->corner[0], e->corner[1], e->corner[2], e->corner[3]);
+    else if (auto* t = dynamic_cast<const CText*>(o))
+        *out = box_points(t->corners[0], t->corners[1], t->corners[3], t->corners[2]);
+    else if (auto* i = dynamic_cast<const CImage*>(o))
+        *out = box_points(i->corners[0], i->corners[1], i->corners[3], i->corners[2]);
+    else return false;
+    return true;
+}
+
 // The ends of a line and their distance at a zoom.
 double line_length(const CLine& line, double zoom) {
     const CPoint a = line.scaled(line.first_corner, zoom), b = line.scaled(line.second_corner, zoom);
@@ -383,8 +398,7 @@ int CPositionProperty::apply(CCommand*) {
     if (m_count <= 1 && !controls_changed()) return 0;
     return CGlobal::guard(0x349,
                           [&] {
-                              const CPoint p(units::trunc(pagectl::number_of(m_x) * 10),
-                                             units::trunc(pagectl::number_of(m_y) * 10));
+                              const CPoint p(typed_tenths(m_x), typed_tenths(m_y));
                               const CPoint offset(p.x - m_shown.x, p.y - m_shown.y);
                               if (m_count <= 1) apply_single();
                               else apply_multiple(offset);
@@ -405,7 +419,7 @@ void CPositionProperty::apply_single() {
     const int k = m_reference->currentIndex();
     const double d = angle_degrees();
     const double a = d * kPi / 180;
-    const CPoint p(units::trunc(pagectl::number_of(m_x) * 10), units::trunc(pagectl::number_of(m_y) * 10));
+    const CPoint p(typed_tenths(m_x), typed_tenths(m_y));
     auto rotation_centre = [&](CDrawBase* o) {
         // Without a chosen point the object keeps its rotation centre.
         if (k >= 0) o->set_rotation_center(k + 1, 0, 0);
@@ -451,9 +465,23 @@ void CPositionProperty::apply_single() {
             else platform::throw_code(0xE400028Cu);
             rotation_centre(o);
             o->angle = stored_angle(d);
-            const CPoint m = anchor_to_center(p, k, H / c->zoom, W / c->zoom, a);
+            CPoint m = anchor_to_center(p, k, H / c->zoom, W / c->zoom, a);
             c->set_center(o, margin(), m);
             c->track_rotation(o, H, W, a);
+            // The box is laid out in whole view units from its centre: where the chosen point
+            // landed is moved onto the typed tenth.
+            for (int pass = 0; pass < 2; ++pass) {
+                std::array<CPoint, 9> points;
+                if (!points_of_box(o, &points)) break;
+                const CPoint at = points[std::size_t(k >= 0 && k < 9 ? k : kCenter)];
+                const double z = c->zoom, scale = o->reference_scale;
+                const int x = units::trunc(std::round(((at.x * z / scale) - m_margin_x) / z));
+                const int y = units::trunc(std::round(((at.y * z / scale) - m_margin_y) / z));
+                if (x == p.x && y == p.y) break;
+                m = CPoint(m.x + p.x - x, m.y + p.y - y);
+                c->set_center(o, margin(), m);
+                c->track_rotation(o, H, W, a);
+            }
             if (auto* i = dynamic_cast<CImage*>(o)) i->apply_effects();
             break;
         }

@@ -510,13 +510,50 @@ bool CMainFrame::OnCmdMsg(std::uint32_t id) {
     case ID_WINDOW_CASCADE: mdi_->cascadeSubWindows(); return true;
     case ID_WINDOW_TILE_HORZ:
     case ID_WINDOW_TILE_VERT: mdi_->tileSubWindows(); return true;
-    case ID_NEXT_PANE: mdi_->activateNextSubWindow(); return true;
-    case ID_PREV_PANE: mdi_->activatePreviousSubWindow(); return true;
+    case ID_NEXT_PANE: focus_next_pane(true); return true;
+    case ID_PREV_PANE: focus_next_pane(false); return true;
     case ID_FILE_CLOSE:
         if (QMdiSubWindow* w = mdi_->activeSubWindow()) w->close();
         return true;
     default: return false;
     }
+}
+
+namespace {
+
+// The first control in `pane` the keyboard can reach: the pane itself, else its first child that
+// takes focus by Tab.
+QWidget* focus_target(QWidget* pane) {
+    if (!pane || !pane->isVisible() || !pane->isEnabled()) return nullptr;
+    if (pane->focusPolicy() & Qt::TabFocus) return pane;
+    for (QWidget* w : pane->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::focus_next_pane(bool forward) {
+    // The panes in order: the active label view, the tool box's page, the quick-menu bar.
+    std::vector<QWidget*> panes;
+    if (QWidget* view = focus_target(active_view())) panes.push_back(view);
+    if (m_pToolboxBar && m_wndToolBox && !m_pToolboxBar->isHidden())
+        if (const CCoolTabCtrl::tab_page_record* page = m_wndToolBox->get_page(m_wndToolBox->current_page()))
+            if (QWidget* w = focus_target(page->page)) panes.push_back(w);
+    if (m_wndToolBarBox && !m_wndToolBarBox->isHidden())
+        if (QWidget* w = focus_target(m_wndQuickMenu)) panes.push_back(w);
+    if (panes.empty()) return;
+    const QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (std::size_t i = 0; i < panes.size(); ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus))) at = int(i);
+    const int n = int(panes.size());
+    const int next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    panes[std::size_t(next)]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CMainFrame::show_side_bar(bool show) {
+    if (m_pToolboxBar) m_pToolboxBar->setVisible(show);
 }
 
 void CMainFrame::toggle_bar(QWidget* bar) {

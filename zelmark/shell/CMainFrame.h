@@ -92,6 +92,11 @@ public:
 
     // The quick-menu bar's font boxes.
     void disable_font_boxes();
+    // The tool box bar ("Control Bar"): shown with a new document, hidden after the last one.
+    void show_side_bar(bool show);
+    // F6 and Shift+F6: the focus to the next or previous pane (the label view, the tool box, the
+    // quick-menu bar).
+    void focus_next_pane(bool forward);
     void OnFontNameChange(const std::string& face);
     void OnFontSizeChange(const std::string& size);
 

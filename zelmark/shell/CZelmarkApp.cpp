@@ -71,6 +71,10 @@ public:
     void disable_document_combos() override {
         if (CMainFrame* frame = app_.main_frame()) frame->disable_font_boxes();
     }
+    bool has_side_bar() override { return app_.main_frame() != nullptr; }
+    void show_side_bar(bool show) override {
+        if (CMainFrame* frame = app_.main_frame()) frame->show_side_bar(show);
+    }
     void add_data_tree_item(int branch, const std::string& name) override { data_sources_.add_tree_item(branch, name); }
     int ask_save_question(const std::string& text) override {
         if (int answer = data_sources_.ask_save_question(text)) return answer;

@@ -473,7 +473,40 @@ void CZelmarkView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool CZelmarkView::place_at_focus_point() {
+    const int mode = m_canvas.canvas_mode;
+    if (mode != CCtrlAllDraw::kBarcodeTool && mode != CCtrlAllDraw::kShapeTool) return false;
+    CGlobal::guard(0x2D5, [&] {
+        const platform::CPoint corner = to_logical(QPointF(0, 0));
+        const QSize client = viewport()->size();
+        const platform::CRect label = m_canvas.label_rect();
+        QRect in_sight =
+            QRect(corner.x, corner.y, client.width(), client.height())
+                .intersected(QRect(QPoint(label.left, label.top), QPoint(label.right - 1, label.bottom - 1)));
+        if (in_sight.isEmpty()) in_sight = QRect(corner.x, corner.y, client.width(), client.height());
+        const QPoint at = in_sight.center();
+        // A shape drawn by its corners gets a box of 20 x 10 mm, kept in sight.
+        const bool by_corners =
+            mode == CCtrlAllDraw::kShapeTool && m_canvas.tool_name != "text" && m_canvas.tool_name != "image";
+        const QPoint to = by_corners ? QPoint(std::min(at.x() + static_cast<int>(200 * zoom), in_sight.right()),
+                                              std::min(at.y() + static_cast<int>(100 * zoom), in_sight.bottom()))
+                                     : at;
+        auto dc = prepared_dc();
+        m_canvas.set_ctrl_key(0);
+        m_canvas.on_lbutton_down(dc.get(), this, at.x(), at.y());
+        if (to != at) m_canvas.on_mouse_move(dc.get(), this, to.x(), to.y());
+        m_canvas.on_lbutton_up(dc.get(), this, to.x(), to.y());
+    });
+    UpdateAllViews();
+    return true;
+}
+
 void CZelmarkView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && place_at_focus_point()) {
+        if (frame_) frame_->update_command_ui();
+        return;
+    }
     const int vk = virtual_key(event->key());
     CGlobal::guard(0x2D8, [&] {
         switch (vk) {

@@ -175,6 +175,9 @@ private:
     bool fit_before_first_paint();
     void update_cursor();
     std::unique_ptr<platform::CDC> prepared_dc();
+    // Enter or Space with a drawing tool chosen: the tool's object placed at the view's focus
+    // point, the middle of the part of the label in sight. False when no tool is chosen.
+    bool place_at_focus_point();
     platform::CPoint to_logical(const QPointF& p) const;
     void ensure_surface();
     void toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int));

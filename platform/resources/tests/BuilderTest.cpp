@@ -115,7 +115,7 @@ TEST(DialogBuilder, BuildsControlsWithIdsTextsAndDialogUnitRectangles) {
 }
 
 TEST(DialogBuilder, ComboFacesStayOffTheControlsBelowAndStaticMnemonicsHaveBuddies) {
-    auto m = compile(R"(
+    auto m = compile(R"rc(
 100 DIALOG 0, 0, 200, 120
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
 CAPTION "Dialog"
@@ -127,10 +127,13 @@ BEGIN
     LTEXT "", 1004, 50, 28, 8, 10
     EDITTEXT 1005, 60, 26, 120, 13
     COMBOBOX 1006, 60, 44, 120, 60, CBS_SIMPLE | WS_TABSTOP
+    LTEXT "Rows(R)", 1009, 10, 94, 40, 10
+    EDITTEXT 1010, 60, 92, 60, 13
+    LTEXT "Size(mm)", 1011, 130, 94, 40, 10
     LTEXT "Tom && Jerry", 1007, 10, 108, 60, 10, SS_NOPREFIX
     LTEXT "&Last", 1008, 100, 108, 60, 10
 END
-)");
+)rc");
     ASSERT_TRUE(m);
     QDialog dlg;
     ASSERT_TRUE(DialogBuilder::build(&dlg, *m, 100));
@@ -158,6 +161,18 @@ END
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(printers->hasFocus());
+    // A caption that shows its key in brackets, "Rows(R)", has that key as its mnemonic and reads
+    // back as written; a longer bracket is no key.
+    QTest::keyClick(&dlg, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(find_control(&dlg, 1010)->hasFocus());
+    EXPECT_EQ(window_text(control<QLabel>(&dlg, 1009)), "Rows(R)");
+    set_window_text(control<QLabel>(&dlg, 1009), "Lignes(L) :");
+    EXPECT_EQ(control<QLabel>(&dlg, 1009)->text().toStdString(), "Lignes(L) :");
+    set_window_text(control<QLabel>(&dlg, 1009), "Zeilen(Z):");
+    EXPECT_EQ(window_text(control<QLabel>(&dlg, 1009)), "Zeilen(Z):");
+    QTest::keyClick(&dlg, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(find_control(&dlg, 1010)->hasFocus());
+    EXPECT_EQ(control<QLabel>(&dlg, 1011)->text().toStdString(), "Size(mm)");
 
     // A control put in place of the template's takes its mnemonics along.
     QWidget* old = find_control(&dlg, 1005);

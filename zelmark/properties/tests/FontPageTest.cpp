@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "platform/gdi/FontFamilies.h"
 #include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CFontPropertyData.h"
@@ -94,4 +95,34 @@ TEST_F(FontPageTest, AFaceNotInAOneEntryListFallsBackToThatEntry) {
         EXPECT_EQ(page->face_list()->currentText().toStdString(), only);
         sheet.OnCancel();
     });
+}
+
+// A face the machine lacks (a new text's printer face) is shown as the family it is drawn with, in
+// its own weight and size; a visit that changes only the size keeps the stored face.
+TEST_F(FontPageTest, ShowsTheFaceATextIsDrawnWith) {
+    board.doc.load_printer_fonts();
+    ASSERT_FALSE(board.doc.font_list.empty());
+    for (int weight : {400, 700}) {
+        auto* text = dynamic_cast<CText*>(board.make("text", 2700, 2700 + weight, 0, 0));
+        ASSERT_NE(text, nullptr);
+        const std::string stored = text->font.lfFaceName;
+        ASSERT_EQ(stored, CText::kDefaultFace);
+        text->font.lfWeight = weight;
+        const std::string drawn = platform::drawn_family(text->font);
+        ASSERT_NE(drawn, stored);
+        board.select({text});
+        board.properties(text, [&](CDrawPropertySheet& sheet) {
+            auto* page = show<CFontProperty>(sheet, CPropertyPage::kFont);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->face_list()->currentText().toStdString(), drawn);
+            EXPECT_EQ(page->style_list()->currentText().toStdString(), weight == 700 ? "Bold" : "Regular");
+            EXPECT_EQ(page->size_list()->currentText().toStdString(), "12");
+            page->size_list()->setEditText("14");
+            sheet.OnOK();
+        });
+        EXPECT_EQ(text->font_info.size, 14);
+        EXPECT_EQ(std::string(text->font.lfFaceName), stored);
+        EXPECT_EQ(text->font.lfWeight, weight);
+        EXPECT_EQ(platform::drawn_family(text->font), drawn);
+    }
 }

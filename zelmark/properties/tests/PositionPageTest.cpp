@@ -302,3 +302,38 @@ TEST_F(PositionPageTest, ATypedPositionHoldsWhateverElseTheVisitChanged) {
         for (CDrawBase* x : board.doc.all_objects) x->deleted = 1;
     }
 }
+
+// A typed position reads back as typed after OK, to the tenth of a millimetre the page shows, for
+// the bottom right corner as the reference point (the one furthest from the centre it is laid out
+// from).
+TEST_F(PositionPageTest, ATypedPositionReadsBackAsTyped) {
+    struct Case {
+        const char *x, *y;
+        const char* shown;
+    } cases[] = {{"10", "20", "10.0 20.0"}, {"0.1", "12.35", "0.1 12.4"}, {"7.7", "33.3", "7.7 33.3"}};
+    for (const char* tool : {"text", "rect"})
+        for (int reference : {8}) {
+            CDrawBase* o = board.make(tool, 2600, 2600, 2800, 2700);
+            ASSERT_NE(o, nullptr) << tool;
+            for (const Case& c : cases) {
+                const std::string what = platform::text::format("%s, point %d, typed %s %s", tool, reference, c.x, c.y);
+                board.select({o});
+                board.properties(o, [&](CDrawPropertySheet& sheet) {
+                    auto* page = show<CPositionProperty>(sheet, CPropertyPage::kPosition);
+                    page->reference_list()->setCurrentIndex(reference);
+                    emit page->reference_list()->activated(reference);
+                    type_text(page->x_edit(), c.x);
+                    type_text(page->y_edit(), c.y);
+                    sheet.OnOK();
+                });
+                board.paint();
+                o->set_rotation_center(o->rotation_center_mode, 0, 0);
+                board.properties(o, [&](CDrawPropertySheet& sheet) {
+                    auto* page = show<CPositionProperty>(sheet, CPropertyPage::kPosition);
+                    EXPECT_EQ((page->x_edit()->text() + " " + page->y_edit()->text()).toStdString(), c.shown) << what;
+                    sheet.OnCancel();
+                });
+            }
+            o->deleted = 1;
+        }
+}

@@ -231,11 +231,15 @@ TEST_F(ShellTest, CancelledWizardLeavesNoDocument) {
     frame().on_command(ID_VIEW_TOOLBOX);
     EXPECT_TRUE(frame().m_pToolboxBar->isVisible());
     EXPECT_EQ(frame().query_state(ID_VIEW_TOOLBOX).check, 1);
-    // File New runs the wizard again and makes a label when it ends with OK.
+    frame().on_command(ID_VIEW_TOOLBOX);
+    EXPECT_FALSE(frame().m_pToolboxBar->isVisible());
+    // File New runs the wizard again and makes a label when it ends with OK; the label brings the
+    // tool box bar back.
     dialogs.wizard_answer = 1;
     frame().on_command(ID_FILE_NEW);
     EXPECT_EQ(app->documents().size(), 1u);
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
+    EXPECT_TRUE(frame().m_pToolboxBar->isVisible());
 }
 
 // The start-up menus by [Main] Language and the language files in the program's folder.

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -42,6 +43,24 @@ CCoolTabCtrl::CCoolTabCtrl(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_pComponentTree->hide();
     m_pObjectList->hide();
+    // The pages by the keys of tab strips, where the focus is in the tool box.
+    for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, step = step] { show_page_by_key(step); });
+    }
+}
+
+void CCoolTabCtrl::show_page_by_key(int step) {
+    const int n = page_count();
+    if (n == 0) return;
+    set_active_page(((m_nCurrentPage < 0 ? 0 : m_nCurrentPage) + step + n) % n);
+    update();
+    if (const tab_page_record* page = get_page(m_nCurrentPage); page && page->page)
+        page->page->setFocus(Qt::ShortcutFocusReason);
 }
 
 CCoolTabCtrl::~CCoolTabCtrl() = default;

@@ -48,6 +48,9 @@ public:
     // Appends a page for an existing window, moved into the page area and hidden.
     tab_page_record* add_page(QWidget* page, const std::string& title);
     void set_active_page(int index);
+    // Ctrl+Page Down / Ctrl+Tab (1) and Ctrl+Page Up / Ctrl+Shift+Tab (-1): the next or previous
+    // page, with the focus.
+    void show_page_by_key(int step);
     const tab_page_record* get_page(int index) const;
     int current_page() const { return m_nCurrentPage; }
     int page_count() const { return static_cast<int>(m_listPages.size()); }
