@@ -26,6 +26,7 @@ struct ResolvedFont {
     };
     struct Stamp {
         bool ready = false;
+        bool colour = false; // pixels of a colour glyph, which no one colour stamps: left to the painter
         std::vector<Span> spans;                      // top to bottom
         int top = 0, bottom = 0, left = 0, right = 0; // around the spans, bottom and right exclusive
     };
