@@ -63,7 +63,8 @@ struct RecordHead {
     std::string_view eee;      // font size, or bar height
     std::string_view row, column;
 };
-// A text record: the head, the CJK font code when there is one ("KC16"), the text.
+// A text record: the head, the CJK font code when there is one ("KC16"), the text on its one line
+// (a line break in it, CR LF, LF or CR, a space).
 std::string text_record(const RecordHead& head, std::string_view prefix, std::string_view text);
 // A bar code record: the head and the data, with the bar code ID's own data rules.
 std::string barcode_record(const RecordHead& head, std::string_view data);
