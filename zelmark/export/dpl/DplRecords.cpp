@@ -159,17 +159,21 @@ std::string head_fields(const RecordHead& h) {
 } // namespace
 
 std::string text_record(const RecordHead& head, std::string_view prefix, std::string_view text) {
-    std::string one_line;
-    one_line.reserve(text.size());
+    return line(head_fields(head) + data_field(prefix) + data_field(text));
+}
+
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
-            one_line += ' ';
+            out += ' ';
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
-            one_line += text[i];
+            out += text[i];
         }
     }
-    return line(head_fields(head) + data_field(prefix) + data_field(one_line));
+    return out;
 }
 
 std::string barcode_record(const RecordHead& head, std::string_view data) {
