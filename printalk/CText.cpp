@@ -155,7 +155,8 @@ int CText::build_record(std::string& out, const ObjectList& objects, int dpi, in
             FontSize = size;
         }
         PrintData = print_text(objects);
-        std::string data = to_ansi(PrintData);
+        // The text's lines on its one line, as it is drawn; a barcode's readable line as it stands.
+        std::string data = to_ansi(SubType.empty() ? zelmark::dpl::one_line(PrintData) : PrintData);
         if (!SubType.empty()) {
             if (related_is_not_barcode(objects)) platform::throw_code(0xE400036Au);
             if (CBarcode* b = related_barcode(objects)) {
@@ -175,7 +176,7 @@ int CText::build_record(std::string& out, const ObjectList& objects, int dpi, in
 
 void CText::recentre_column(const ObjectList& objects, int dpi) {
     if (dpi <= 0) return;
-    const std::string text = print_text(objects);
+    const std::string text = zelmark::dpl::one_line(print_text(objects));
     platform::CDC dc;
     dc.CreateCompatibleDC(nullptr);
     const int size = platform::text::to_int(without(FontSize, 'A'));
@@ -228,7 +229,7 @@ void CText::draw_text_at(platform::CDC* dc, const std::string& text, int x, int 
 
 int CText::draw_into_bitmap(platform::CDC* dc, int dpi, int width_mm, int height_mm, int direction,
                             const ObjectList& objects) {
-    const std::string text = print_text(objects);
+    const std::string text = zelmark::dpl::one_line(print_text(objects));
     int angle = RotationAngle == "1*" ? 0 : normal_degrees(platform::text::to_int(RotationAngle));
     int r = dots(ReadableCenterRowAddress, dpi), c = dots(ReadableCenterColumnAddress, dpi);
     if (HasJudgeDirection.find('1') != std::string::npos) {

@@ -85,7 +85,8 @@ const ResolvedFont::Stamp* text_spans(const LOGFONT& lf, const ResolvedFont& rf,
                 continue;
             }
             const int start = x;
-            while (x < mask.width() && qAlpha(row[x]) != 0) ++x;
+            for (; x < mask.width() && qAlpha(row[x]) != 0; ++x)
+                made.colour |= (row[x] & 0x00FFFFFFu) != 0; // drawn in black: a colour glyph's pixel
             made.spans.push_back({y + box.top(), start + box.left(), x + box.left()});
             if (made.spans.size() == 1) {
                 made.top = y + box.top(), made.left = start + box.left(), made.right = x + box.left();
@@ -95,6 +96,8 @@ const ResolvedFont::Stamp* text_spans(const LOGFONT& lf, const ResolvedFont& rf,
             made.right = std::max(made.right, x + box.left());
         }
     }
+    // A colour glyph (an emoji) is no pixels of one colour: the painter draws such a text each time.
+    if (made.colour) made.spans = {};
     // Reserved before it is kept: a budget let go drops every stamp, this text's entry too.
     reserve_text_cache(made.spans.size());
     ResolvedFont::Stamp& kept = cache[text];
@@ -112,7 +115,7 @@ bool DCImpl::stamp_text(QPoint pen, const LOGFONT& lf, const gdi_detail::Resolve
     if (!own_pixels() || image->format() == QImage::Format_Mono || !device_transform.isIdentity()) return false;
     if (s.has_clip && s.clip.rectCount() > 1) return false;
     const ResolvedFont::Stamp* stamp = text_spans(lf, rf, text);
-    if (!stamp) return false;
+    if (!stamp || stamp->colour) return false;
     flush();
     QRect area = image->rect();
     if (s.has_clip) area &= s.clip.boundingRect();

@@ -26,7 +26,8 @@ struct ResolvedFont {
     };
     struct Stamp {
         bool ready = false;
-        std::vector<Span> spans;                      // top to bottom
+        bool colour = false;     // pixels of a colour glyph, which no one colour stamps: left to the painter
+        std::vector<Span> spans; // top to bottom
         int top = 0, bottom = 0, left = 0, right = 0; // around the spans, bottom and right exclusive
     };
     mutable std::unordered_map<std::string, Stamp> stamps[4];

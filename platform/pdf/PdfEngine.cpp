@@ -979,7 +979,19 @@ struct PdfEngine::Impl {
         }
         if (laid.runs.empty()) return laid;
         map_text(*layout, text, laid.runs);
-        for (Run& run : laid.runs) run.chars = {};
+        for (Run& run : laid.runs) {
+            run.chars = {};
+            // A right-to-left run's glyphs go in the order of their characters, each to the left of
+            // the one before. Poppler reads such a glyph as a word of its own and joins it to the
+            // next one only where no gap lies between them; hinted advances are wider than the
+            // face's, so the face's widths would leave gaps inside words ("ש לום" for "שלום").
+            // Readers are given the widths the glyphs were drawn at.
+            if (!run.right_to_left || !run.shown.face->number || run.raw.pixelSize() <= 0) continue;
+            const QList<QPointF> advances = run.raw.advancesForGlyphIndexes(run.glyphs);
+            for (qsizetype k = 0; k < run.glyphs.size() && k < advances.size(); ++k)
+                if (!run.outlined[std::size_t(k)])
+                    run.shown.face->font->drawn_wide(run.glyphs[k], advances[k].x() / run.raw.pixelSize());
+        }
         return laid;
     }
 

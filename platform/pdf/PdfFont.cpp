@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <map>
@@ -153,6 +154,7 @@ struct PdfFont::Data {
     std::shared_ptr<hb_face_t> file;
     std::optional<FontFace> face;
     std::map<std::uint32_t, std::u16string> used;
+    std::map<std::uint32_t, int> least_widths; // thousandths of the em, by glyph
     // A Type 1 face's: the glyph of the face read from `file` for each of its glyphs.
     std::map<std::uint32_t, std::uint32_t> glyph_of_code;
     bool colour = false;
@@ -189,9 +191,16 @@ bool PdfFont::use(quint32 glyph, QStringView text) {
     return asked.empty() || known == asked;
 }
 
+void PdfFont::drawn_wide(quint32 glyph, double em) {
+    // Rounded up, and a thousandth more: the glyph reaches its neighbour rather than ending short of it.
+    const int width = int(std::ceil(em * 1000)) + 1;
+    int& least = d->least_widths[glyph];
+    least = std::max(least, width);
+}
+
 bool PdfFont::write(ObjectSink& out, int number) const {
     return d->face && write_type0_font(*d->face, tables(), d->used, out, number, d->file.get(),
-                                       d->glyph_of_code.empty() ? nullptr : &d->glyph_of_code);
+                                       d->glyph_of_code.empty() ? nullptr : &d->glyph_of_code, &d->least_widths);
 }
 
 } // namespace platform::pdf

@@ -32,6 +32,9 @@ public:
     // Content strings name glyphs by their ids in the face, two bytes each. False when the glyph
     // already stands for other characters, which it keeps, or has no glyph in the face embedded.
     bool use(quint32 glyph, QStringView text);
+    // The glyph was drawn taking `em` of the em (more than the face's advance where hinting widened
+    // it): readers are given at least that width, so that they see the glyphs of a word meet.
+    void drawn_wide(quint32 glyph, double em);
     // Writes the font's objects, the Type 0 font as object `number` (reserved by the caller when
     // the face was first shown). False when nothing could be written.
     bool write(ObjectSink& out, int number) const;

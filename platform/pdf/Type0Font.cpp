@@ -1,5 +1,6 @@
 #include "platform/pdf/Type0Font.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -133,7 +134,8 @@ std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used)
 
 bool write_type0_font(const FontFace& face, const TableGetter& tables,
                       const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out, int number,
-                      hb_face_t* font_file, const std::map<std::uint32_t, std::uint32_t>* glyph_of_code) {
+                      hb_face_t* font_file, const std::map<std::uint32_t, std::uint32_t>* glyph_of_code,
+                      const std::map<std::uint32_t, int>* least_widths) {
     auto glyph_of = [&](std::uint32_t code) -> std::optional<std::uint32_t> {
         if (!glyph_of_code) return code;
         const auto it = glyph_of_code->find(code);
@@ -160,7 +162,11 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
         if (kept == program->glyphs.end()) continue;
         shown.emplace(code, text);
         cids[code] = kept->second.cid;
-        widths[kept->second.cid] = static_cast<int>(scaled(kept->second.advance));
+        int& width = widths[kept->second.cid];
+        width = static_cast<int>(scaled(kept->second.advance));
+        if (least_widths)
+            if (const auto least = least_widths->find(code); least != least_widths->end())
+                width = std::max(width, least->second);
     }
     bool identity = true;
     for (const auto& [code, cid] : cids) identity = identity && code == cid;

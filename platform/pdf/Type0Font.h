@@ -19,11 +19,13 @@ namespace platform::pdf {
 // is a glyph id of the face, or the code of `glyph_of_code`, when given, that names a glyph of the
 // face; other codes and glyph ids past the face's last are left out. False, and nothing written,
 // when the face's glyphs cannot be subset. `font_file`, when given, is the same face read from its
-// font file (font_program).
+// font file (font_program). `least_widths`, when given, holds for codes the least width (in
+// thousandths of the em) their glyphs are given, where they were drawn wider than the face's advance.
 ZMPLATFORM_EXPORT bool write_type0_font(const FontFace& face, const TableGetter& tables,
                                         const std::map<std::uint32_t, std::u16string>& used, ObjectSink& out,
                                         int number, hb_face_t* font_file = nullptr,
-                                        const std::map<std::uint32_t, std::uint32_t>* glyph_of_code = nullptr);
+                                        const std::map<std::uint32_t, std::uint32_t>* glyph_of_code = nullptr,
+                                        const std::map<std::uint32_t, int>* least_widths = nullptr);
 
 // The ToUnicode CMap of `used`: glyph ids to UTF-16 (surrogate pairs outside the BMP).
 ZMPLATFORM_EXPORT std::string to_unicode_cmap(const std::map<std::uint32_t, std::u16string>& used);

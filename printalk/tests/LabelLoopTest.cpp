@@ -156,7 +156,8 @@ TEST_F(DatabaseJob, ADatabaseFieldCounterStartsAgainWithEveryRecord) {
     EXPECT_EQ(texts(st), (std::vector<std::string>{"10", "11", "20", "21", "30", "31"}));
 }
 
-// A field holding a line break and what a printer would take as commands: printed as data.
+// A field holding a line break and what a printer would take as commands: printed as data, on the
+// record's one line with a space for each line break.
 TEST_F(DatabaseJob, AFieldWithLineBreaksStaysInItsRecord) {
     {
         zelfeed::CDataBase db;
@@ -174,7 +175,7 @@ TEST_F(DatabaseJob, AFieldWithLineBreaksStaysInItsRecord) {
     ASSERT_EQ(job.run(xml), printalk::kJobDone);
     dpltest::Stream st = job.read(label_size(101, 50));
     ASSERT_TRUE(st.ok()) << st.error_text();
-    EXPECT_EQ(texts(st), (std::vector<std::string>{"ABQ0099ECD", "Bob", "Cy"}));
+    EXPECT_EQ(texts(st), (std::vector<std::string>{"AB Q0099 E CD", "Bob", "Cy"}));
     for (const dpltest::Label& l : st.labels) EXPECT_EQ(l.quantity, 1);
 }
 

@@ -39,6 +39,20 @@ TEST(TextRecords, AResidentFontTextIsOneRecordOfTheStoredFormat) {
     EXPECT_EQ(st.stored_formats, (std::vector<std::string>{"fmt0"}));
 }
 
+// A text of two lines (a spreadsheet cell's, a quoted CSV field's: CR LF, LF or CR between them)
+// goes on the record's one line with a space between its lines, never run together.
+TEST(TextRecords, ATextOfTwoLinesHasASpaceBetweenThem) {
+    for (const char* text : {"Line one\r\nLine two", "Line one\nLine two", "Line one\rLine two"}) {
+        JobRun job;
+        CommandXml xml;
+        TextSpec t;
+        t.sources = {screen(text)};
+        xml.add_text(t);
+        ASSERT_EQ(job.run(xml), kJobDone);
+        EXPECT_EQ(label_texts(job), (std::vector<std::string>{"1911A1201000050Line one Line two"}));
+    }
+}
+
 TEST(TextRecords, FontNumbersAndTheCjkFontGoAsRecordsWindowsFacesAndStylesAsBitmaps) {
     struct Case {
         std::string font, rotation, underline, reverse;

@@ -404,8 +404,13 @@ int CCtrlDrawScan::append_text_record(const std::string& path, int, CXml* doc, c
         v[4].size() != 3)
         return 0;
     const dpl::RecordHead head{std::string_view(v[0]).substr(0, 1), font, v[2], v[3], v[4], v[5], v[6]};
-    const std::string record =
-        dpl::text_record(head, detail_text(*doc, element, "PrintDataPrefix"), screen_data(*doc, element));
+    // A text object's lines go on its one line as it is drawn; a barcode's readable line as it stands.
+    std::string type, sub_type;
+    doc->getnodetext(element + "/Type", type);
+    doc->getnodetext(element + "/SubType", sub_type);
+    std::string data = screen_data(*doc, element);
+    if (type == "Text" && sub_type.empty()) data = dpl::one_line(data);
+    const std::string record = dpl::text_record(head, detail_text(*doc, element, "PrintDataPrefix"), data);
     return write_work_file(path, record, true) ? 0 : 1;
 }
 

@@ -60,6 +60,19 @@ private:
     platform::CFont* old_;
 };
 
+// The text as its one line shows it: each line break of the composed text (CR LF, LF or CR, as a
+// spreadsheet cell or a quoted CSV field of two lines holds it) a space, so that no two lines run
+// together.
+std::string one_line(std::string text) {
+    std::string::size_type at = 0;
+    while ((at = text.find_first_of("\r\n", at)) != std::string::npos) {
+        const std::size_t length = text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+        text.replace(at, length, 1, ' ');
+        ++at;
+    }
+    return text;
+}
+
 } // namespace
 
 CText::CText() {
@@ -187,7 +200,7 @@ void CText::draw(const CDrawContext& ctx) const {
     if (deleted) return;
     CDC* dc = ctx.dc;
     const double zoom = ctx.scale;
-    const std::string shown = display_text();
+    const std::string shown = one_line(display_text());
     const int height = zoom_height(zoom);
     int width = zoom_width(zoom);
     if (width == 0) width = 1;
@@ -210,7 +223,7 @@ void CText::draw(const CDrawContext& ctx) const {
 
 void CText::draw_at(const CDrawContext& ctx) const {
     if (deleted) return;
-    const std::string shown = display_text();
+    const std::string shown = one_line(display_text());
     CDC* dc = ctx.dc;
     const double zoom = ctx.scale;
     platform::LOGFONT lf = font;
@@ -246,7 +259,7 @@ void CText::draw_at_resolution(const CDrawContext& ctx, const std::string& shown
     SelectedFont selected_font(dc, &f);
     const CPoint at = units::middle(scaled(corners[0], ctx.scale), scaled(corners[1], ctx.scale));
     dc->SetTextAlign(platform::TA_CENTER | platform::TA_TOP);
-    paint_text(dc, ctx.to_device(at), shown, true);
+    paint_text(dc, ctx.to_device(at), one_line(shown), true);
 }
 
 void CText::draw_print(const CDrawContext& ctx) const {
@@ -263,7 +276,7 @@ void CText::draw_print_at_point(const CDrawContext& ctx, double x_mm, double y_m
     if (deleted) return;
     CDC* dc = ctx.dc;
     const int dpi = ctx.dpi;
-    const std::string shown = display_text();
+    const std::string shown = one_line(display_text());
     const int height = -platform::text::MulDiv(font_info.size, dpi, 72);
     const int width = font_width(platform::text::MulDiv(font_info.char_width, dpi, 72));
     const int turn = units::trunc(angle * 1800.0 / units::kPiF);
@@ -288,7 +301,7 @@ void CText::measure_extent(CDC* dc, double zoom, const std::string& shown) {
     platform::CFont f;
     f.CreateFontIndirect(&lf);
     SelectedFont selected_font(dc, &f);
-    extent() = dc->GetTextExtent(shown);
+    extent() = dc->GetTextExtent(one_line(shown));
 }
 
 void CText::measure_text(CDC* dc, int dpi, CSize* out) const {
@@ -300,7 +313,7 @@ void CText::measure_text(CDC* dc, int dpi, CSize* out) const {
                       platform::CLIP_CHARACTER_PRECIS, platform::PROOF_QUALITY, platform::DEFAULT_PITCH, kDefaultFace))
         return;
     SelectedFont selected_font(dc, &f);
-    *out = dc->GetTextExtent(display_text());
+    *out = dc->GetTextExtent(one_line(display_text()));
 }
 
 void CText::update_corners(double z) {

@@ -2,6 +2,7 @@
 // painter gives: each case is drawn both ways and compared.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -1057,4 +1058,36 @@ TEST(DirectPixels, TextsStampedEqualThePaintersAtEveryQuarterTurnAndAlignment) {
             EXPECT_EQ(stamped, draw(true));
             EXPECT_NE(stamped.find('r'), std::string::npos);
         }
+}
+
+// A text with a colour glyph (an emoji of Noto Color Emoji) drawn again keeps its colours: no stamp of
+// one colour is made of it, on the view's own pixels as in print.
+TEST(DirectPixels, ATextWithAColourGlyphKeepsItsColoursWhenDrawnAgain) {
+    if (QFontDatabase::families().indexOf(QStringLiteral("Noto Color Emoji")) < 0)
+        GTEST_SKIP() << "needs fonts-noto-color-emoji (scripts/setup)";
+    QImage img(400, 200, QImage::Format_RGB32);
+    auto coloured = [&] {
+        img.fill(Qt::white);
+        CDC dc;
+        dc.AttachImage(&img);
+        LOGFONT lf;
+        lf.lfHeight = -120;
+        set_face_name(lf, "DejaVu Sans");
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(10, 10, "A \xF0\x9F\x8D\x8E");
+        dc.DeleteDC();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                n += std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 80;
+            }
+        return n;
+    };
+    const int first = coloured();
+    EXPECT_GT(first, 1000);
+    for (int drawing = 2; drawing <= 3; ++drawing) EXPECT_EQ(coloured(), first) << "drawing " << drawing;
 }

@@ -991,6 +991,92 @@ TEST_F(PdfWriterTest, AnEmojiSequenceInARightToLeftTextKeepsEveryCharacter) {
     }
 }
 
+// Hebrew drawn through a device context (a label's text: no antialiasing, full hinting), whose
+// hinted advances leave gaps between the letters that the face's widths do not explain, reads as
+// whole words in poppler ("ש לום עו לם" before) and in MuPDF, at the sizes of a label's text.
+TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    ASSERT_EQ(fc_family("Noto Sans"), "Noto Sans") << "needs fonts-noto-core (scripts/setup)";
+    const struct {
+        const char* face;
+        int height;
+    } rows[] = {{"Noto Sans", 30}, {"Noto Sans", 38}, {"Noto Sans", 50}, {"DejaVu Sans", 50}};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const auto& row : rows)
+        pages.emplace_back(layout_mm(60, 15), [&row](QPainter& p) {
+            using namespace platform;
+            CDC dc;
+            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+            LOGFONT lf;
+            lf.lfHeight = -row.height;
+            set_face_name(lf, row.face);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(20, 40, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D");
+            dc.DeleteDC();
+        });
+    const fs::path ours = dir / "hebrew.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), pages.size());
+    ASSERT_GE(mupdf.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(std::string(rows[i].face) + " " + std::to_string(rows[i].height));
+        EXPECT_EQ(poppler[i], "שלום עולם");
+        EXPECT_EQ(mupdf[i], "שלום עולם");
+    }
+}
+
+// Emoji in a label's line that mixes right-to-left and left-to-right text (through a device
+// context) print in their colours, each a picture of its own, and every character of them is in
+// the page's text for poppler and MuPDF.
+TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacters) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    const std::string line = "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם";
+    const Draw draw = [&line](QPainter& p) {
+        using namespace platform;
+        CDC dc;
+        ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+        LOGFONT lf;
+        lf.lfHeight = -50;
+        set_face_name(lf, "Liberation Sans");
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(20, 40, line);
+        dc.DeleteDC();
+    };
+    const fs::path ours = dir / "mixed.pdf";
+    ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(100, 15), draw}}));
+    // Four pictures in colour, apart from each other.
+    const QImage page = colour_page(ours, 1);
+    ASSERT_FALSE(page.isNull());
+    std::vector<char> coloured(std::size_t(page.width()), 0);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) >= 80)
+                coloured[std::size_t(x)] = 1;
+        }
+    int pictures = 0;
+    for (std::size_t x = 0; x < coloured.size(); ++x) pictures += coloured[x] && (x == 0 || !coloured[x - 1]);
+    EXPECT_EQ(pictures, 4);
+    // Every character of the line, for each reader (poppler orders the neutral emoji by its own
+    // guess of the line's direction, so the order is not asked for).
+    for (const Reader reader : {Reader::Poppler, Reader::MuPdf}) {
+        const std::string text = page_texts(ours, reader).front();
+        for (const char* part : {"שלום", "עולם", "Hello", "🧑", "👋", "🏽", "🇸", "🇦", "🇮", "🇱"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+}
+
 namespace {
 
 std::uint32_t sfnt32(const std::string& s, std::size_t at) {

@@ -162,6 +162,20 @@ std::string text_record(const RecordHead& head, std::string_view prefix, std::st
     return line(head_fields(head) + data_field(prefix) + data_field(text));
 }
 
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += ' ';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string barcode_record(const RecordHead& head, std::string_view data) {
     const std::string_view id = head.field_id;
     std::string d;

@@ -65,6 +65,9 @@ struct RecordHead {
 };
 // A text record: the head, the CJK font code when there is one ("KC16"), the text.
 std::string text_record(const RecordHead& head, std::string_view prefix, std::string_view text);
+// A text object's text on its one line: each line break (CR LF, LF or CR) a space, as the text is
+// drawn, so that its lines do not run together when a record leaves out control bytes.
+std::string one_line(std::string_view text);
 // A bar code record: the head and the data, with the bar code ID's own data rules.
 std::string barcode_record(const RecordHead& head, std::string_view data);
 

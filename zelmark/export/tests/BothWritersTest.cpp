@@ -104,8 +104,9 @@ struct BothWriters : ::testing::Test {
     canvastest::Board board{env};
 };
 
-// A line break in a label's data ends no record: what follows it is printed, not obeyed. Code 128
-// carries the control bytes in code set A as the printer's letters for them.
+// A line break in a label's data ends no record: what follows it is printed, not obeyed (a text's
+// line break as a space, as the text is drawn). Code 128 carries the control bytes in code set A as
+// the printer's letters for them.
 TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
     text(2600, 2600, "AB\r\nQ0099\r\nE\r\nCD");
     barcode(5, 2600, 2800, "X1\r\nQ0050\x02L\r\nY2");
@@ -115,7 +116,7 @@ TEST_F(BothWriters, ControlBytesInDataNeverBecomeCommands) {
         EXPECT_EQ(s->labels[0].quantity, 1);
         // The text, and the barcode's readable line.
         EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Text),
-                  (std::vector<std::string>{"X1Q0050LY2", "ABQ0099ECD"}));
+                  (std::vector<std::string>{"X1Q0050LY2", "AB Q0099 E CD"}));
         EXPECT_EQ(dpltest::record_data(s->labels[0], dpltest::RecordKind::Barcode),
                   std::vector<std::string>{"BX1&FmjQ0050bLmjY2"});
     }

@@ -14,6 +14,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
+#include "zelmark/model/CDataSourceBase.h"
 #include "zelmark/model/CText.h"
 
 using namespace zelmark;
@@ -201,4 +202,46 @@ TEST(PrintedText, AnEmojiPrintsInColourWithItsCharacter) {
         }
     EXPECT_GT(red, 200);
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+}
+
+// A field of two lines (a quoted CSV line break: CR LF, LF or CR) prints on the text's one line
+// with a space between its lines, on the page and in its text, never run together nor with a
+// stand-in character between them.
+TEST(PrintedText, AValueOfTwoLinesPrintsItsLinesApart) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    Environment env;
+    Label label{env};
+    label.layout(100, 40, 1, 1, 100, 40);
+    label.add_csv_database(
+        "Code,Data\nA,\"Line one\r\nLine two\"\nB,\"Line one\nLine two\"\nC,\"Line one\rLine two\"\n");
+    auto* t = dynamic_cast<CText*>(label.make("text", 2900, 2600, 0, 0));
+    ASSERT_NE(t, nullptr);
+    platform::set_face_name(t->font, "Liberation Sans");
+    t->data_sources.remove_all();
+    CDataSourceBase* field = nullptr;
+    t->data_sources.insert_source(CDataSourceBase::kDataBase, -1, &field);
+    field->set_value("Items_Data");
+    CPrinter_setting& printer = label.doc.paper_format.printer;
+    printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+    printer.LoadDriverDevMode();
+    printer.resolution = 0;
+    const testsupport::TempDir dir;
+    const std::string out = (dir / "lines.pdf").string();
+    label.host.files.push_back(out);
+    ASSERT_EQ(label.job->PreparePrintData(), 0);
+    ASSERT_TRUE(label.job->run_print(false));
+    EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+    ASSERT_EQ(testsupport::pdf_pages(out), 3);
+    // Each label's words, with the gap of a space between "one" and "Line".
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                                     out + "' - 2>/dev/null");
+        EXPECT_EQ(text.substr(0, text.find_last_not_of(" \n\f") + 1), "Line one Line two");
+        EXPECT_EQ(text.find("\xE2\x80\x8B"), std::string::npos) << "a zero-width space in the page's text";
+    }
+    const std::vector<testsupport::PdfWord> words = testsupport::pdf_words(out);
+    ASSERT_EQ(words.size(), 12u);
+    EXPECT_EQ(words[2].text, "Line");
+    EXPECT_GT(words[2].x0 - words[1].x1, 0.5) << "millimetres between \"one\" and \"Line\"";
 }
