@@ -308,7 +308,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     // The headline, then the driver's reason.
     const std::string refused = messages.messages.back().text;
     EXPECT_EQ(refused.rfind("创建本地数据库数据表dupfile失败!\n", 0), 0u) << refused;
-    EXPECT_NE(refused.find("duplicate column name"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("reserved for internal use"), std::string::npos) << refused;
     EXPECT_EQ(messages.messages.back().caption, "Error");
     EXPECT_FALSE(messages.dialogs.empty());
     EXPECT_FALSE(cache_exists());
