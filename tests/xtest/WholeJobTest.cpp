@@ -3,7 +3,10 @@
 // wizard, a text "Name: " + a field and a Code 128 of another field set on the data page, a
 // counter from 1000 and a QR code of fixed data; every record printed to a PDF, each page read back
 // at 300 and 600 dpi: 30 labels in CSV order with the right data. Saved, closed, reopened and
-// printed again: the same pages.
+// printed again: the same pages. Then the QR code bound to the name and the file cut to 3 records,
+// the second without a name, then with one too long for any QR code, each printed with Ctrl+P:
+// every label prints; the empty name draws nothing and the too long one its invalid mark, and only
+// the refusal is named, in one message at the job's end.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -107,6 +110,66 @@ void check_labels(const fs::path& pdf, const Sheet& sheet, const std::vector<Rec
     EXPECT_EQ(read, static_cast<int>(records.size())) << "labels read right at " << dpi << " dpi";
 }
 
+// The dark pixels of a part of a page.
+int dark_pixels(const QImage& page, const QRect& part) {
+    int dark = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+// Ctrl+P, Print in the Print dialog and the PDF's path in the file dialog, then the job's end: the
+// file written with no dialog left, or a message box first. The message's text ("" for none).
+std::string print_with_ctrl_p(Session& s, const fs::path& pdf) {
+    s.key("p", {"Control_L"});
+    const Window dialog = modal_window(s, "the Print dialog of Ctrl+P");
+    const Widget* printer = dialog.by_cid(1018, "QComboBox");
+    if (!printer || printer->text != "PDF file") throw Failure("the Print dialog does not print to \"PDF file\"");
+    press(s, "Print");
+    s.answer_file_dialog(pdf);
+    const Snapshot ended = s.wait(
+        [&](const Snapshot& n) {
+            return n.modal() ? n.modal()->base == "QMessageBox" : fs::exists(pdf) && fs::file_size(pdf) > 0;
+        },
+        "the print job to end", 120s);
+    std::string message;
+    if (ended.modal()) message = answer_message(s, "the message at the job's end");
+    if (!fs::exists(pdf)) throw Failure("the print job wrote no PDF; its message: " + message);
+    wait_for_printed_file(s, pdf);
+    return message;
+}
+
+// The three labels of the short list, the QR code of the name in `qr_box`: each label in its own
+// cell with its code, the QR codes of records 1 and 3 read, none in label 2; in label 2's box of the
+// QR code the invalid mark when `refused`, else nothing. No fourth label.
+void check_three_labels(const fs::path& pdf, const Sheet& sheet, const Part& qr_box, bool refused) {
+    SCOPED_TRACE(pdf.filename().string());
+    EXPECT_EQ(testsupport::pdf_pages(pdf), 1);
+    const QImage page = testsupport::render_page(pdf, 1, 300);
+    ASSERT_FALSE(page.isNull());
+    const char* const names[] = {"Alpha", "", "Gamma"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(testsupport::read_symbol(page, ZXing::BarcodeFormat::Code128, part_of(sheet, k, kCodePart, 300)),
+                  "ZM-" + std::to_string(k + 1))
+            << "label " << k + 1;
+        EXPECT_EQ(testsupport::read_symbol(page, ZXing::BarcodeFormat::QRCode, part_of(sheet, k, kQrPart, 300)),
+                  names[k])
+            << "label " << k + 1;
+    }
+    const int mark = dark_pixels(page, part_of(sheet, 1, qr_box, 300));
+    if (refused) {
+        EXPECT_GT(mark, 0) << "label 2 shows no invalid mark";
+    } else {
+        EXPECT_EQ(mark, 0) << "label 2 draws something for an empty name";
+    }
+    EXPECT_EQ(dark_pixels(page, part_of(sheet, 3, Part{0, 0, sheet.width_mm, sheet.height_mm}, 300)), 0)
+        << "a fourth label";
+    if (::testing::Test::HasFailure())
+        fs::copy_file(pdf, output_folder() / ("whole_job-" + pdf.filename().string()),
+                      fs::copy_options::overwrite_existing);
+}
+
 class WholeJob : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,6 +188,8 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
     const std::vector<Record> records = write_csv(csv);
     const fs::path first_pdf = s.work() / "files" / "first.pdf", second_pdf = s.work() / "files" / "second.pdf";
     const fs::path label_file = s.work() / "files" / "people.sav";
+    const fs::path empty_pdf = s.work() / "files" / "empty-name.pdf",
+                   refused_pdf = s.work() / "files" / "refused-name.pdf";
     const std::string qr_text = "ZELMARK QR 2024";
     Sheet sheet;
     run_guarded(s, "whole_job", [&] {
@@ -214,6 +279,10 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
 
         // A QR code of fixed data.
         const QRect qr = draw(s, {"Draw", "Barcode", "QrCode"}, label.at(62, 14), label.rect);
+        // Where it is on the label, in millimetres.
+        const Part qr_box{
+            (qr.left() - label.rect.left()) / label.px_per_mm_x, (qr.top() - label.rect.top()) / label.px_per_mm_y,
+            (qr.right() - label.rect.left()) / label.px_per_mm_x, (qr.bottom() - label.rect.top()) / label.px_per_mm_y};
         open_properties(s, qr.center());
         show_tab(s, "Datasource");
         s.type_into(control(s, kScreenData, "QLineEdit"), QString::fromStdString(qr_text));
@@ -250,6 +319,31 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         ASSERT_EQ(first.size(), second.size());
         for (std::size_t i = 0; i < first.size(); ++i)
             EXPECT_TRUE(first[i] == second[i]) << "page " << i + 1 << " differs";
+
+        // The QR code bound to the name, and the file cut to three records, the second without a
+        // name: every label prints, label 2 with no symbol of the name and no message.
+        const LabelOnScreen reopened = s.label_on_screen(sheet.width_mm, sheet.height_mm);
+        open_properties(s, reopened.at((qr_box.left + qr_box.right) / 2, (qr_box.top + qr_box.bottom) / 2));
+        show_tab(s, "Datasource");
+        s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
+        {
+            const Widget fields = control(s, kFieldName, "QComboBox");
+            s.choose(fields, field_entry(fields, "Name"));
+        }
+        press(s, "OK");
+        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        testsupport::write_file(csv, "Id,Name,Code\n1,Alpha,ZM-1\n2,,ZM-2\n3,Gamma,ZM-3\n");
+        EXPECT_EQ(print_with_ctrl_p(s, empty_pdf), "") << "a message for an empty name";
+        check_three_labels(empty_pdf, sheet, qr_box, false);
+        // A name of 3,000 bytes there, more than any QR code holds: the same labels, label 2 with
+        // the invalid mark, and the job's end names it.
+        testsupport::write_file(csv,
+                                "Id,Name,Code\n1,Alpha,ZM-1\n2," + std::string(3000, 'z') + ",ZM-2\n3,Gamma,ZM-3\n");
+        EXPECT_EQ(print_with_ctrl_p(s, refused_pdf),
+                  "Label 2 has a barcode that cannot be encoded.\nLabel 2: the QR Code cannot be encoded.\n"
+                  "The data is too long for the symbol");
+        check_three_labels(refused_pdf, sheet, qr_box, true);
+        save_label(s, label_file);
 
         s.menu({"File", "Exit"});
         const std::optional<int> status = s.wait_exit(60s);
