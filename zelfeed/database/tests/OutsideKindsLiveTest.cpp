@@ -38,7 +38,8 @@ std::vector<std::string> shop_sql(bool postgres) {
             rows.clear();
         }
     }
-    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders CASCADE");
+    // The tables of the keyword test share the server's database: the listings here expect these alone.
+    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Groups\" CASCADE");
     return sql;
 }
 
