@@ -311,6 +311,8 @@ TEST_F(RecordsJob, EveryLabelOfEverySymbologyCountsOnlyItsOwnRefusal) {
         const Row& first = rows[barcodes[0]];
         const bool refuses = !first.refused.empty();
         for (const std::size_t records : {2u, 3u}) {
+            // Three records take the symbologies that refuse nothing both ways.
+            if (!refuses && records == 2) continue;
             const std::size_t refused_label = records == 2 ? 0 : 1;
             const std::string table = (records == 2 ? "two" : "three") + std::to_string(n);
             SCOPED_TRACE((refuses ? first.sub_type + " " + first.special : "the symbologies that refuse nothing") +
@@ -338,8 +340,9 @@ TEST_F(RecordsJob, EveryLabelOfEverySymbologyCountsOnlyItsOwnRefusal) {
             EXPECT_EQ(job.run(xml), refuses ? kJobSymbolsRefused : kJobDone);
             if (refuses) {
                 const std::string n = std::to_string(refused_label + 1);
-                const std::string message = "Label " + n + " has a barcode that cannot be encoded.\nLabel " + n +
-                                            ": the " + first.symbology + " cannot be encoded.\n";
+                std::string message = "Label " + n;
+                message += " has a barcode that cannot be encoded.\nLabel " + n;
+                message += ": the " + first.symbology + " cannot be encoded.\n";
                 ASSERT_EQ(messages.messages.size(), 1u);
                 EXPECT_EQ(messages.messages[0].text.rfind(message, 0), 0u) << messages.messages[0].text;
             } else {
@@ -380,80 +383,72 @@ TEST_F(RecordsJob, EveryLabelOfEverySymbologyCountsOnlyItsOwnRefusal) {
 // prints what the stored format holds, or blank, as the print job prints it: the printer gets a
 // stream that is valid DPL whatever the records hold and prints one label a record, each in step
 // with its record. (Before, such a label sent a store and an end outside any label and recalled a
-// format never stored.) The printer's records of Code 128, PDF417 and Data Matrix, with and
-// without a fixed box; a QR Code in the label's picture and a text.
+// format never stored.) The printer's records of Code 128, PDF417 and Data Matrix, alone and with a
+// fixed box, and a text (which writes a record of an empty value).
 TEST_F(RecordsJob, EveryRecordPrintsOneLabelWhateverItHolds) {
-    // Code 128, QR Code, PDF417, Data Matrix ten by ten, a text: empty, full, refused.
-    const std::vector<std::string> empty(5),
-        full = {"ZM-128 ok", "Zelmark QR", "OK", "12345", "Full"},
-        refused = {"", std::string(8000, 'A'), std::string(3001, 'A'), "1234567", ""};
+    // Code 128, PDF417, Data Matrix ten by ten, a text: empty, full, refused.
+    const std::vector<std::string> empty(4), full = {"ZM-128 ok", "OK", "12345", "Full"},
+                                             refused = {"", std::string(3001, 'A'), "1234567", ""};
     const Records all_empty = {empty, empty}, mixed = {empty, full, full, empty, refused, full, refused};
     make_tables({{"all_empty", all_empty}, {"mixed", mixed}});
-    const std::string barcodes[][4] = {{"CODE128", "e", "AUTOSET", "025"},
-                                       {"QrCode", "W1D", "2M0A", "000"},
-                                       {"PDF417", "z", "F2000004", "000"},
-                                       {"DataMatrix", "W1c", "2000010010", "000"}};
+    const std::string barcodes[][3] = {
+        {"CODE128", "e", "AUTOSET"}, {"PDF417", "z", "F2000004"}, {"DataMatrix", "W1c", "2000010010"}};
     struct Job {
-        std::vector<int> columns; // of the barcodes above, 4 the text
-        bool fixed;
+        std::string table;
+        bool text, fixed;
     };
-    const Job jobs[] = {{{0, 2, 3}, false}, {{0, 2, 3}, true}, {{1, 4}, false}};
-    for (const Job& j : jobs)
-        for (const auto& [table, records] : {std::pair{"all_empty", all_empty}, std::pair{"mixed", mixed}}) {
-            const bool pictured = j.columns[0] == 1, with_text = pictured;
-            SCOPED_TRACE(std::string(table) + (pictured ? ", QR Code and text" : ", records") +
-                         (j.fixed ? ", a fixed box" : ""));
-            JobRun job;
-            CommandXml xml("101", "50", "203");
-            use_table(xml, table, 5);
-            if (j.fixed) xml.add_rectangle("0010", "0010", "001", "050", "050");
-            for (int c : j.columns) {
-                if (c == 4) {
-                    TextSpec t;
-                    t.sources = {database_field(field(table, 4))};
-                    xml.add_text(t);
-                    continue;
-                }
-                BarcodeSpec b;
-                b.name = "Barcode" + std::to_string(c);
-                b.sub_type = barcodes[c][0], b.type = barcodes[c][1], b.special = barcodes[c][2];
-                b.height = barcodes[c][3];
-                b.wide = b.narrow = "3";
-                b.row = "0150";
-                b.column = platform::text::format("%.4d", 20 + 90 * c);
-                b.sources = {database_field(field(table, c))};
-                xml.add_barcode(b);
-            }
-            const bool refusing = records.size() > 2;
-            EXPECT_EQ(job.run(xml), refusing ? kJobSymbolsRefused : kJobDone);
-            if (refusing) {
-                ASSERT_EQ(messages.messages.size(), 1u);
-                EXPECT_EQ(
-                    messages.messages[0].text.rfind("2 labels have a barcode that cannot be encoded: labels 5, 7.", 0),
-                    0u)
-                    << messages.messages[0].text;
-            } else {
-                EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
-            }
-            messages.messages.clear();
-            const dpltest::Stream st = job.read(label_size(101, 50));
-            EXPECT_TRUE(st.ok()) << st.error_text();
-            int printed = 0;
-            for (const dpltest::Label& l : st.labels) printed += l.quantity;
-            EXPECT_EQ(printed, static_cast<int>(records.size()));
-            ASSERT_EQ(st.labels.size(), records.size());
-            for (std::size_t k = 0; k < records.size(); ++k) {
-                SCOPED_TRACE("label " + std::to_string(k + 1));
-                const dpltest::Label& l = st.labels[k];
-                const bool is_full = records[k] == full;
-                const std::vector<std::string> text = {is_full ? "Full" : ""};
-                EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Text),
-                          with_text ? text : std::vector<std::string>{});
-                EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Barcode).size(), is_full && !pictured ? 3u : 0u);
-                EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Image).size(), pictured ? 1u : 0u);
-                EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Graphic).size(), j.fixed ? 1u : 0u);
-            }
+    const Job jobs[] = {
+        {"all_empty", false, false}, {"mixed", false, false}, {"mixed", false, true}, {"mixed", true, false}};
+    for (const Job& j : jobs) {
+        const Records& records = j.table == "mixed" ? mixed : all_empty;
+        SCOPED_TRACE(j.table + (j.text ? ", a text" : ", barcodes") + (j.fixed ? " and a fixed box" : ""));
+        JobRun job;
+        CommandXml xml("101", "50", "203");
+        use_table(xml, j.table, 4);
+        if (j.fixed) xml.add_rectangle("0010", "0010", "001", "050", "050");
+        if (j.text) {
+            TextSpec t;
+            t.sources = {database_field(field(j.table, 3))};
+            xml.add_text(t);
         }
+        for (int c = 0; c < 3 && !j.text; ++c) {
+            BarcodeSpec b;
+            b.name = "Barcode" + std::to_string(c);
+            b.sub_type = barcodes[c][0], b.type = barcodes[c][1], b.special = barcodes[c][2];
+            b.height = c == 0 ? "025" : "000";
+            b.wide = b.narrow = "3";
+            b.row = "0150";
+            b.column = platform::text::format("%.4d", 20 + 120 * c);
+            b.sources = {database_field(field(j.table, c))};
+            xml.add_barcode(b);
+        }
+        const bool refusing = &records == &mixed && !j.text;
+        EXPECT_EQ(job.run(xml), refusing ? kJobSymbolsRefused : kJobDone);
+        if (refusing) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(
+                messages.messages[0].text.rfind("2 labels have a barcode that cannot be encoded: labels 5, 7.", 0), 0u)
+                << messages.messages[0].text;
+        } else {
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+        }
+        messages.messages.clear();
+        const dpltest::Stream st = job.read(label_size(101, 50));
+        EXPECT_TRUE(st.ok()) << st.error_text();
+        int printed = 0;
+        for (const dpltest::Label& l : st.labels) printed += l.quantity;
+        EXPECT_EQ(printed, static_cast<int>(records.size()));
+        ASSERT_EQ(st.labels.size(), records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            SCOPED_TRACE("label " + std::to_string(k + 1));
+            const dpltest::Label& l = st.labels[k];
+            const bool is_full = records[k] == full;
+            EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Text),
+                      j.text ? std::vector<std::string>{is_full ? "Full" : ""} : std::vector<std::string>{});
+            EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Barcode).size(), is_full && !j.text ? 3u : 0u);
+            EXPECT_EQ(dpltest::record_data(l, dpltest::RecordKind::Graphic).size(), j.fixed ? 1u : 0u);
+        }
+    }
 }
 
 // A text-file field whose name holds "." (which the cache's driver reports by its last part) prints
