@@ -157,7 +157,7 @@ TEST(RefusedBarcode, AnEmptyValueDrawsNothingInEverySymbology) {
 // A refused value prints its invalid mark, never a symbol, and every label prints: the job's end
 // names the refused labels by number, the lowest ten and the count, with the lowest label of each
 // reason, also where the labels are numbered down the columns and the page is walked along its rows
-// (which named them "labels 1, 6, 2, 7...").
+// (which named them "labels 1, 6, 2, 7, 3, 4").
 TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
     if (!testsupport::have_poppler())
         ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
@@ -170,7 +170,11 @@ TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
         int direction = 0;             // the labels numbered along the rows (0) or down the columns (1)
     };
     std::string many = "Code,Data\n";
-    for (int k = 1; k <= 13; ++k) many += "T" + std::to_string(k) + "," + (k == 5 ? "OK" : std::string(40, '7')) + "\n";
+    std::string seven = many;
+    for (int k = 1; k <= 13; ++k) {
+        many += "T" + std::to_string(k) + "," + (k == 5 ? "OK" : std::string(40, '7')) + "\n";
+        if (k == 7) seven = many;
+    }
     const RefusedCase cases[] = {
         // A MaxiCode field a double quote would break, between records that are taken.
         {"MaxiCode",
@@ -194,10 +198,10 @@ TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
          "12 labels have a barcode that cannot be encoded: labels 1, 2, 3, 4, 6, 7, 8, 9, 10, 11 and 2 more.\n"
          "Label 1: the Micro QR Code cannot be encoded.\nThe data is too long for the symbol",
          {}},
-        {"Micro QR Code, 12 of 13 numbered down the columns",
+        {"Micro QR Code, 6 of 7 numbered down the columns",
          symbology::kMicroQr,
-         many,
-         "12 labels have a barcode that cannot be encoded: labels 1, 2, 3, 4, 6, 7, 8, 9, 10, 11 and 2 more.\n"
+         seven,
+         "6 labels have a barcode that cannot be encoded: labels 1, 2, 3, 4, 6, 7.\n"
          "Label 1: the Micro QR Code cannot be encoded.\nThe data is too long for the symbol",
          {},
          1},
