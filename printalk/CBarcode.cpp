@@ -49,6 +49,10 @@ int CBarcode::filter_data(std::string data, std::string* out, const ObjectList&)
     return 0;
 }
 
+int CBarcode::filter_record_data(std::string data, std::string* out, Refusal*, const ObjectList& objects) {
+    return filter_data(std::move(data), out, objects);
+}
+
 int CBarcode::get_readable_text(std::string data, std::string* out, const ObjectList&) {
     *out = std::move(data);
     return 0;
@@ -73,18 +77,21 @@ bool CBarcode::two_dimensional() const {
     return false;
 }
 
-std::string CBarcode::build_record(const ObjectList& objects) {
+std::string CBarcode::build_record(const ObjectList& objects, Refusal* refused) {
     if (!two_dimensional() && BarcodeHeight == "000") return {};
     if (WideBarWidth.empty()) WideBarWidth = "U";
     if (NarrowBarWidth.empty()) NarrowBarWidth = "U";
     print_data = compose_print_data(objects);
-    refused_symbology.clear(), refusal.clear();
     std::string printable, codes, record_data;
     // A record carries no control byte: the symbology encodes the data without them, or in its own form.
-    filter_data(to_ansi(encodes_control_bytes() ? print_data : zelmark::dpl::data_field(print_data)), &printable,
-                objects);
+    Refusal refusal;
+    filter_record_data(to_ansi(encodes_control_bytes() ? print_data : zelmark::dpl::data_field(print_data)), &printable,
+                       &refusal, objects);
     // Data the symbology refuses goes to the printer in no record.
-    if (!refusal.empty()) return {};
+    if (refusal.refused()) {
+        if (refused) *refused = std::move(refusal);
+        return {};
+    }
     encode_data(code_set, printable, &codes, &record_data);
     const long long row_value = static_cast<long long>(platform::text::to_int(RowAddress)) - row_correction;
     const std::string row = platform::text::format("%.4lld", row_value);
@@ -94,20 +101,19 @@ std::string CBarcode::build_record(const ObjectList& objects) {
 }
 
 int CBarcode::write_record(int pass, int dpi_in, int, int, int* label_started, CommandFile& file,
-                           const ObjectList& objects) {
+                           const ObjectList& objects, Refusal* refused) {
     int v = 0;
     is_variable(&v, objects);
     if ((pass == 0 && v == 1) || (pass == 1 && v == 0)) return kNothingWritten;
     // The label's data first: whether the printer can print the symbol may depend on it.
     print_data = compose_print_data(objects);
-    refused_symbology.clear(), refusal.clear();
     // An empty value prints no symbol.
     if (print_data.empty()) return kNothingWritten;
     int flag = 0;
     needs_bitmap(&flag, dpi_in);
     if (flag == 1) return kNeedsBitmap;
     dpi = dpi_in;
-    const std::string record = build_record(objects);
+    const std::string record = build_record(objects, refused);
     if (record.empty()) return kNothingWritten;
     write_with_label_start(record, label_started, file);
     return kRecordWritten;
@@ -132,10 +138,9 @@ int CBarcode::apply_label_direction(int dpi_in, int direction, int width_mm, int
     return 0;
 }
 
-int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
-                                  const std::string& key, bool force) {
+int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, Refusal* refused,
+                                  const ObjectList& objects, const std::string& key, bool force) {
     print_data = compose_print_data(objects);
-    refused_symbology.clear(), refusal.clear();
     int flag = 0;
     needs_bitmap(&flag, params.dpi);
     if (flag == 0 && !force) {
@@ -169,11 +174,9 @@ int CBarcode::draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, 
     p.IsStrikeOut = IsStrikeOut;
     p.IsReverse = IsReverse;
     p.LabelDirection = params.direction;
-    glyphcast::Refusal refused;
-    if (glyphcast::draw(dc, &p, &refused) == glyphcast::kRefused) {
-        refused_symbology = refused.symbology;
-        refusal = refused.reason;
-    }
+    glyphcast::Refusal refusal;
+    if (glyphcast::draw(dc, &p, &refusal) == glyphcast::kRefused && refused)
+        *refused = {std::move(refusal.symbology), std::move(refusal.reason)};
     *drawn = 1;
     drawn_as_bitmap = 1;
     RotationAngle = rotation;

@@ -18,12 +18,16 @@ public:
 
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
     int write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,
-                     const ObjectList& objects) override;
+                     const ObjectList& objects, Refusal* refused) override;
 
     virtual int get_check_character(std::string* out, std::string data);
     virtual int has_start_stop() { return 0; }
     // The printable data of `data` (code-page-936 bytes); base: unchanged.
     virtual int filter_data(std::string data, std::string* out, const ObjectList& objects);
+    // The printable data of the printer's record, as filter_data, or, when the symbology refuses
+    // the data, 1 with `refused` saying which and why: such data goes to the printer in no record.
+    // Base: filter_data, which refuses nothing.
+    virtual int filter_record_data(std::string data, std::string* out, Refusal* refused, const ObjectList& objects);
     // The readable text of `data` (code-page-936 bytes); base: unchanged.
     virtual int get_readable_text(std::string data, std::string* out, const ObjectList& objects);
     // Where Glyphcast says the readable text starts (four-digit hundredths of an inch); the outputs
@@ -40,11 +44,13 @@ public:
     // HasJudgeDirection holds "1".
     virtual int apply_label_direction(int dpi, int direction, int width_mm, int height_mm);
 
-    // The record of the current label; empty when there is none (a linear bar code of height 000).
-    std::string build_record(const ObjectList& objects);
-    // The drawing through Glyphcast with `key`, when needs_bitmap (or `force`) says so.
-    int draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
-                            const std::string& key, bool force = false);
+    // The record of the current label; empty when there is none (a linear bar code of height 000,
+    // data the symbology refuses: `refused`, when given, then says which and why).
+    std::string build_record(const ObjectList& objects, Refusal* refused = nullptr);
+    // The drawing through Glyphcast with `key`, when needs_bitmap (or `force`) says so; `refused`
+    // (when given) takes Glyphcast's refusal of the data.
+    int draw_with_glyphcast(platform::CDC* dc, const LabelParams& params, int* drawn, Refusal* refused,
+                            const ObjectList& objects, const std::string& key, bool force = false);
     // The data of the current label composed from the sources, blanks removed at both ends.
     virtual std::string compose_print_data(const ObjectList& objects);
     bool two_dimensional() const;
@@ -61,9 +67,6 @@ public:
         ReadableFontSize, ReadableHOffset, ReadableVOffset, ReadableTemplate, IsUnderLine, IsStrikeOut, IsReverse;
     std::int32_t row_correction = 0;
     std::string option1, option2, option3;
-    // The current label's data refused by the symbology: its name and the reason ("" when the
-    // data was taken). Set by the record writer, which then writes no record, and by the drawing.
-    std::string refused_symbology, refusal;
 };
 
 } // namespace printalk

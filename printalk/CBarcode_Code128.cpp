@@ -33,9 +33,10 @@ int CBarcode_Code128::encode_data(std::string keyword, std::string data, std::st
     return 0;
 }
 
-int CBarcode_Code128::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
+int CBarcode_Code128::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                  Refusal* refused) {
     const bool styled = IsReverse == "1" || IsUnderLine == "1" || IsStrikeOut == "1";
-    return draw_with_glyphcast(dc, params, drawn, objects, "e", styled);
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "e", styled);
 }
 
 } // namespace printalk

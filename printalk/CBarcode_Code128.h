@@ -14,7 +14,8 @@ public:
     ~CBarcode_Code128() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
     // Drawn when the readable text is reversed, underlined or struck out (the record is written too).
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
     int get_readable_text(std::string data, std::string* out, const ObjectList& objects) override {
         return filter_data(std::move(data), out, objects);

@@ -57,9 +57,10 @@ int CBarcode_Code39::needs_bitmap(int* flag, int) {
     return 0;
 }
 
-int CBarcode_Code39::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
+int CBarcode_Code39::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                 Refusal* refused) {
     // Glyphcast's "a" is full ASCII: the regular symbology has a key of its own.
-    return draw_with_glyphcast(dc, params, drawn, objects, "CODE39");
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "CODE39");
 }
 
 } // namespace printalk

@@ -10,7 +10,8 @@ class CBarcode_Code39 : public CBarcode {
 public:
     CBarcode_Code39() = default;
     ~CBarcode_Code39() override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int dpi) override;
     int has_start_stop() override { return 1; }
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;

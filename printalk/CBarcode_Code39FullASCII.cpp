@@ -14,8 +14,8 @@ int CBarcode_Code39FullASCII::get_check_character(std::string* out, std::string)
 }
 
 int CBarcode_Code39FullASCII::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn,
-                                          const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "a");
+                                          const ObjectList& objects, Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "a");
 }
 
 int CBarcode_Code39FullASCII::filter_data(std::string data, std::string* out, const ObjectList&) {

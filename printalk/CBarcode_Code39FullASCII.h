@@ -10,7 +10,8 @@ class CBarcode_Code39FullASCII : public CBarcode_Code39 {
 public:
     CBarcode_Code39FullASCII() = default;
     ~CBarcode_Code39FullASCII() override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
     int get_check_character(std::string* out, std::string data) override;
 };

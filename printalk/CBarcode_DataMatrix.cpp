@@ -28,6 +28,11 @@ int CBarcode_DataMatrix::needs_bitmap(int* flag, int) {
 }
 
 int CBarcode_DataMatrix::filter_data(std::string data, std::string* out, const ObjectList& objects) {
+    return filter_record_data(std::move(data), out, nullptr, objects);
+}
+
+int CBarcode_DataMatrix::filter_record_data(std::string data, std::string* out, Refusal* refused,
+                                            const ObjectList& objects) {
     const std::string text = compose_print_data(objects);
     // The symbol the printer would make of the text: one the symbology refuses is no record.
     const std::string six = last_six();
@@ -36,8 +41,7 @@ int CBarcode_DataMatrix::filter_data(std::string data, std::string* out, const O
     const int rows = automatic ? 0 : platform::text::to_int(six.substr(std::min<std::size_t>(3, six.size())));
     zelmark::CDataMatrixEncoder encoder;
     if (!encoder.GetDataMatrixEcc200Result(text, columns, rows, six != "AUTORE")) {
-        refused_symbology = "Data Matrix";
-        refusal = encoder.error_text();
+        if (refused) *refused = {"Data Matrix", encoder.error_text()};
         out->clear();
         return 1;
     }
@@ -46,8 +50,8 @@ int CBarcode_DataMatrix::filter_data(std::string data, std::string* out, const O
 }
 
 int CBarcode_DataMatrix::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn,
-                                     const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "W1c");
+                                     const ObjectList& objects, Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "W1c");
 }
 
 } // namespace printalk

@@ -12,10 +12,13 @@ public:
     CBarcode_DataMatrix() = default;
     ~CBarcode_DataMatrix() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int dpi) override;
-    // The option text with the symbol's size, then the data.
+    // The option text with the symbol's size, then the data; 1 and empty when the symbology refuses
+    // the label's text (the symbol the printer would make of it).
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
+    int filter_record_data(std::string data, std::string* out, Refusal* refused, const ObjectList& objects) override;
     int get_readable_text(std::string data, std::string* out, const ObjectList& objects) override {
         return filter_data(std::move(data), out, objects);
     }

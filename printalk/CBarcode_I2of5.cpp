@@ -50,8 +50,9 @@ int CBarcode_I2of5::needs_bitmap(int* flag, int) {
     return 0;
 }
 
-int CBarcode_I2of5::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "d");
+int CBarcode_I2of5::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "d");
 }
 
 } // namespace printalk

@@ -9,7 +9,8 @@ class CBarcode_MSI : public CBarcode {
 public:
     CBarcode_MSI() = default;
     ~CBarcode_MSI() override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int) override {
         *flag = 1;
         return 0;

@@ -25,8 +25,9 @@ std::string CBarcode_Maxi::compose_print_data(const ObjectList& objects) {
     return platform::text::trim(message);
 }
 
-int CBarcode_Maxi::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "u");
+int CBarcode_Maxi::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                               Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "u");
 }
 
 } // namespace printalk

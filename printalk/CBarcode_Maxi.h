@@ -10,7 +10,8 @@ public:
     CBarcode_Maxi() = default;
     ~CBarcode_Maxi() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     // The message the editor encodes: the sources' texts with GS between them.
     std::string compose_print_data(const ObjectList& objects) override;
     int needs_bitmap(int* flag, int) override {

@@ -9,7 +9,8 @@ class CBarcode_MicroQrCode : public CBarcode_QrCode {
 public:
     CBarcode_MicroQrCode() = default;
     ~CBarcode_MicroQrCode() override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
 };
 
 } // namespace printalk

@@ -159,7 +159,11 @@ bool CBarcode_PDF417::size_symbol(const std::string& data) {
     return true;
 }
 
-int CBarcode_PDF417::filter_data(std::string data, std::string* out, const ObjectList&) {
+int CBarcode_PDF417::filter_data(std::string data, std::string* out, const ObjectList& objects) {
+    return filter_record_data(std::move(data), out, nullptr, objects);
+}
+
+int CBarcode_PDF417::filter_record_data(std::string data, std::string* out, Refusal* refused, const ObjectList&) {
     out->clear();
     if (option.empty() || dpi == 0) return 1;
     requested_rows = digits_at(option, 4);
@@ -170,8 +174,7 @@ int CBarcode_PDF417::filter_data(std::string data, std::string* out, const Objec
     automatic_level = level >= 9 ? 1 : 0;
     if (!automatic_level) security_level = level;
     if (!size_symbol(data)) {
-        refused_symbology = "PDF417";
-        refusal = error_text;
+        if (refused) *refused = {"PDF417", error_text};
         return 1;
     }
     row_correction =

@@ -19,6 +19,8 @@ public:
     // cut to the eight characters of the printer's header, then the data; 1 and empty when the
     // option text is empty or no resolution is known yet.
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;
+    // As filter_data; data too large for the symbol is refused with error_text.
+    int filter_record_data(std::string data, std::string* out, Refusal* refused, const ObjectList& objects) override;
     int get_readable_text(std::string data, std::string* out, const ObjectList& objects) override {
         return filter_data(std::move(data), out, objects);
     }

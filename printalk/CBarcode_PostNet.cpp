@@ -13,8 +13,9 @@ int CBarcode_PostNet::read_xml(const std::string& xml_path, int id, CXml& xml, c
     return 0;
 }
 
-int CBarcode_PostNet::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, postal_option);
+int CBarcode_PostNet::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                  Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, postal_option);
 }
 
 } // namespace printalk

@@ -11,7 +11,8 @@ public:
     CBarcode_PostNet() { postal_option = "POSTNET"; }
     ~CBarcode_PostNet() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int) override {
         *flag = 1;
         return 0;

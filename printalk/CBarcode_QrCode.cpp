@@ -12,8 +12,9 @@ int CBarcode_QrCode::read_xml(const std::string& xml_path, int id, CXml& xml, co
     return 0;
 }
 
-int CBarcode_QrCode::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "QrCode");
+int CBarcode_QrCode::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                 Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "QrCode");
 }
 
 } // namespace printalk

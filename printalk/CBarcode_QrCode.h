@@ -10,7 +10,8 @@ public:
     CBarcode_QrCode() = default;
     ~CBarcode_QrCode() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int) override {
         *flag = 1;
         return 0;

@@ -55,8 +55,9 @@ int CBarcode_Telepen::needs_bitmap(int* flag, int) {
     return 0;
 }
 
-int CBarcode_Telepen::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
-    return draw_with_glyphcast(dc, params, drawn, objects, "t");
+int CBarcode_Telepen::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                                  Refusal* refused) {
+    return draw_with_glyphcast(dc, params, drawn, refused, objects, "t");
 }
 
 } // namespace printalk

@@ -11,7 +11,8 @@ public:
     CBarcode_Telepen() = default;
     ~CBarcode_Telepen() override;
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     int needs_bitmap(int* flag, int dpi) override;
     int has_start_stop() override { return 1; }
     int filter_data(std::string data, std::string* out, const ObjectList& objects) override;

@@ -15,9 +15,11 @@ CDrawBase::~CDrawBase() = default;
 
 int CDrawBase::read_xml(const std::string&, int, CXml&, const std::string&) { return 0; }
 
-int CDrawBase::write_record(int, int, int, int, int*, CommandFile&, const ObjectList&) { return kRecordWritten; }
+int CDrawBase::write_record(int, int, int, int, int*, CommandFile&, const ObjectList&, Refusal*) {
+    return kRecordWritten;
+}
 
-int CDrawBase::draw_bitmap(platform::CDC*, const LabelParams& params, int* drawn, const ObjectList&) {
+int CDrawBase::draw_bitmap(platform::CDC*, const LabelParams& params, int* drawn, const ObjectList&, Refusal*) {
     int flag = 0;
     needs_bitmap(&flag, params.dpi);
     if (flag == 0) {

@@ -37,6 +37,14 @@ struct LabelParams {
 // Results of write_record.
 enum : int { kRecordWritten = 0, kNothingWritten = 1, kNeedsBitmap = 51 };
 
+// The current label's data that a barcode's symbology refused: no record of it goes out (a drawn
+// symbol is the invalid mark alone). The symbology's name and the reason; no name when the data
+// was taken.
+struct Refusal {
+    std::string symbology, reason;
+    bool refused() const { return !symbology.empty(); }
+};
+
 class CDrawBase : public platform::CObject {
     DECLARE_DYNAMIC(CDrawBase)
 public:
@@ -59,11 +67,14 @@ public:
 
     // Reads the object's own values below `path`; base: nothing, 0.
     virtual int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path);
-    // pass 0: the stored format, 1: the label. kRecordWritten, kNothingWritten or kNeedsBitmap.
+    // pass 0: the stored format, 1: the label. kRecordWritten, kNothingWritten or kNeedsBitmap;
+    // `refused` (when given) takes the refusal of this call's data, and is left as it is otherwise.
     virtual int write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,
-                             const ObjectList& objects);
-    // Base: asks needs_bitmap; drawn becomes 0 when the printer prints the object itself.
-    virtual int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects);
+                             const ObjectList& objects, Refusal* refused);
+    // Base: asks needs_bitmap; drawn becomes 0 when the printer prints the object itself. `refused`
+    // (when given) takes the refusal of the data drawn, and is left as it is otherwise.
+    virtual int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                            Refusal* refused);
     virtual int needs_bitmap(int* flag, int dpi);
     virtual int varies_by_sequence(int* flag, int sequence_count);
     // STX "L", "D11", "PG", "pG", "SG", the recall of the stored format when there is one, then "A2"

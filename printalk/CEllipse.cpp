@@ -17,7 +17,8 @@ int CEllipse::read_xml(const std::string&, int, CXml& xml, const std::string& pa
 
 std::string CEllipse::build_record() const { return zelmark::dpl::circle_record(center_row, center_column, radius); }
 
-int CEllipse::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {
+int CEllipse::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&,
+                           Refusal*) {
     if (pass == 1) return kNothingWritten;
     write_with_label_start(build_record(), label_started, file);
     return kRecordWritten;

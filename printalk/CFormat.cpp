@@ -8,7 +8,6 @@
 #include "platform/ipc/WindowMessage.h"
 #include "platform/text/Text.h"
 #include "platform/ui/MessageSink.h"
-#include "printalk/CBarcode.h"
 #include "printalk/CCom.h"
 #include "printalk/CGlobal.h"
 #include "printalk/CWholeBitmap.h"
@@ -282,9 +281,10 @@ QImage CFormat::label_picture() const {
     return direction == 2 ? rotate_quarter(*image) : *image;
 }
 
-int CFormat::render_label_bitmap(int* label_started, int label_no, CommandFile& file,
-                                 std::unique_ptr<CWholeBitmap>* out) {
+Refusal CFormat::render_label_bitmap(int* label_started, int label_no, CommandFile& file,
+                                     std::unique_ptr<CWholeBitmap>* out) {
     out->reset();
+    Refusal first;
     CGlobal::guard("000003f9", [&] {
         if (!bitmap_ready_) return;
         LabelParams params{dpi, width, height, direction};
@@ -292,18 +292,20 @@ int CFormat::render_label_bitmap(int* label_started, int label_no, CommandFile& 
         for (auto& o : objects) {
             if (o->kind == CDrawBase::kWholeBitmap) continue;
             int d = 0;
-            o->draw_bitmap(&label_dc_, params, &d, objects);
+            Refusal refused;
+            o->draw_bitmap(&label_dc_, params, &d, objects, &refused);
             drawn += d;
+            if (refused.refused() && !first.refused()) first = std::move(refused);
         }
         if (drawn == 0) return;
         auto image = platform::allocate<CWholeBitmap>(0xE800063Fu);
         image->per_label = 1;
         image->label_no = label_no;
         image->set_image(label_picture());
-        image->write_record(0, dpi, width, height, label_started, file, objects);
+        image->write_record(0, dpi, width, height, label_started, file, objects, nullptr);
         *out = std::move(image);
     });
-    return 0;
+    return first;
 }
 
 int CFormat::Generate(const PrintalkJob& job) {
@@ -344,7 +346,7 @@ int CFormat::Generate(const PrintalkJob& job) {
             break;
         }
     int label_started = 0;
-    if (static_bitmap) static_bitmap->write_record(0, dpi, width, height, &label_started, file, objects);
+    if (static_bitmap) static_bitmap->write_record(0, dpi, width, height, &label_started, file, objects, nullptr);
 
     bool database_ran = false;
     std::int32_t records = 0;
@@ -366,22 +368,15 @@ int CFormat::Generate(const PrintalkJob& job) {
     }
 
     // The labels whose barcode's data its symbology refused (no record of it goes out; a drawn
-    // one is the invalid mark), named when the job ends; a barcode of the stored format is
-    // refused on every label.
+    // one is the invalid mark), named when the job ends. Each writer and drawing tells the refusal
+    // of the label it wrote; a barcode of the stored format is refused on every label.
     zelmark::RefusedLabels refused;
-    struct Refused {
-        std::string symbology, reason;
-    };
-    std::vector<Refused> refused_in_format;
-    auto refused_barcode = [](const std::unique_ptr<CDrawBase>& o) -> const CBarcode* {
-        const auto* b = o->kind == CDrawBase::kBarcode ? dynamic_cast<const CBarcode*>(o.get()) : nullptr;
-        return b && !b->refusal.empty() ? b : nullptr;
-    };
-    auto note_refused = [&](std::int64_t label, const CBarcode& b) {
-        refused.add(label, b.refused_symbology, b.refusal);
+    std::vector<Refusal> refused_in_format;
+    auto note_refused = [&](std::int64_t label, const Refusal& r) {
+        if (r.refused()) refused.add(label, r.symbology, r.reason);
     };
     auto note_refused_in_format = [&](std::int64_t label) {
-        for (const Refused& r : refused_in_format) refused.add(label, r.symbology, r.reason);
+        for (const Refusal& r : refused_in_format) note_refused(label, r);
     };
 
     // The format pass: everything that never changes goes into the stored format.
@@ -392,10 +387,11 @@ int CFormat::Generate(const PrintalkJob& job) {
         int varies = 0;
         o->varies_by_sequence(&varies, sequence_count);
         if (varies) continue;
-        const int r = o->write_record(0, dpi, width, height, &label_started, file, objects);
+        Refusal refusal;
+        const int r = o->write_record(0, dpi, width, height, &label_started, file, objects, &refusal);
         if (r == kRecordWritten) format_stored = 1;
         if (r == kNeedsBitmap) bitmap_needed = true;
-        if (const CBarcode* b = refused_barcode(o)) refused_in_format.push_back({b->refused_symbology, b->refusal});
+        if (refusal.refused()) refused_in_format.push_back(std::move(refusal));
     }
     if (static_bitmap) {
         if (format_stored == 0) write_label_start(file, 0);
@@ -428,10 +424,8 @@ int CFormat::Generate(const PrintalkJob& job) {
             label_started = 0;
             std::string recall = format_count > 0 ? "fmt" + std::to_string(format_count - 1) : std::string();
             label_image.reset();
-            render_label_bitmap(&label_started, n, file, &label_image);
             note_refused_in_format(n);
-            for (auto& o : objects)
-                if (const CBarcode* b = refused_barcode(o)) note_refused(n, *b);
+            note_refused(n, render_label_bitmap(&label_started, n, file, &label_image));
             if (label_started != 0) {
                 write_label_start(file, 0);
                 recall.clear();
@@ -439,10 +433,16 @@ int CFormat::Generate(const PrintalkJob& job) {
             for (auto& o : objects) {
                 if (o->kind == CDrawBase::kWholeBitmap) continue;
                 o->recall_text = format_stored == 1 ? recall : std::string();
-                o->write_record(1, dpi, width, height, &label_started, file, objects);
-                if (const CBarcode* b = refused_barcode(o)) note_refused(n, *b);
+                Refusal refusal;
+                o->write_record(1, dpi, width, height, &label_started, file, objects, &refusal);
+                note_refused(n, refusal);
             }
-            if (format_stored == 0 && !label_image) {
+            if (label_started == 0) {
+                // Nothing of this label went out (every value empty or refused): it prints the
+                // stored format alone, or blank, so that the labels keep in step with the records.
+                write_label_start(file, 1);
+                write_label_end(file, 1);
+            } else if (format_stored == 0 && !label_image) {
                 store_format(file);
                 write_label_start(file, 1);
                 format_name.clear();

@@ -52,8 +52,10 @@ public:
     int create_label_bitmap(int width_mm, int height_mm, int dpi_in);
     int clear_label_bitmap();
     // Lets the objects draw; when any did, the picture becomes this label's image object, which
-    // writes its download record.
-    int render_label_bitmap(int* label_started, int label_no, CommandFile& file, std::unique_ptr<CWholeBitmap>* out);
+    // writes its download record. The first refusal of the data drawn for this label (none when
+    // every barcode drawn took its data).
+    Refusal render_label_bitmap(int* label_started, int label_no, CommandFile& file,
+                                std::unique_ptr<CWholeBitmap>* out);
     // The label bitmap as it goes to the printer: turned a quarter for label direction 2.
     QImage label_picture() const;
     // A w x h picture as h x w: column i, row j takes the source's column j, row h - 1 - i.

@@ -20,7 +20,7 @@ std::string CLine::build_record() const {
     return zelmark::dpl::line_record(corners);
 }
 
-int CLine::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {
+int CLine::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&, Refusal*) {
     if (pass == 1) return kNothingWritten;
     write_with_label_start(build_record(), label_started, file);
     return kRecordWritten;

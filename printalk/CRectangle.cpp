@@ -20,7 +20,8 @@ std::string CRectangle::build_record() const {
     return zelmark::dpl::box_record(start_row, start_column, h_width, v_width, line_width);
 }
 
-int CRectangle::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {
+int CRectangle::write_record(int pass, int, int, int, int* label_started, CommandFile& file, const ObjectList&,
+                             Refusal*) {
     if (pass == 1) return kNothingWritten;
     write_with_label_start(build_record(), label_started, file);
     return kRecordWritten;

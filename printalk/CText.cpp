@@ -112,7 +112,7 @@ std::string CText::apply_template(const std::string& text, const std::string& te
 }
 
 int CText::write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,
-                        const ObjectList& objects) {
+                        const ObjectList& objects, Refusal*) {
     int result = kNothingWritten;
     CGlobal::guard("000003fa", [&] {
         if (drawn_as_bitmap == 1) {
@@ -243,7 +243,7 @@ int CText::draw_into_bitmap(platform::CDC* dc, int dpi, int width_mm, int height
     return 0;
 }
 
-int CText::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) {
+int CText::draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects, Refusal*) {
     if (!style_or_turn()) {
         int flag = 0;
         needs_bitmap(&flag, params.dpi);

@@ -18,8 +18,9 @@ public:
 
     int read_xml(const std::string& xml_path, int id, CXml& xml, const std::string& path) override;
     int write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,
-                     const ObjectList& objects) override;
-    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects) override;
+                     const ObjectList& objects, Refusal* refused) override;
+    int draw_bitmap(platform::CDC* dc, const LabelParams& params, int* drawn, const ObjectList& objects,
+                    Refusal* refused) override;
     // 0 when FontName is a printer font (its leading number is not 0, it is "0", or it starts
     // with ESC), else 1.
     int needs_bitmap(int* flag, int dpi) override;

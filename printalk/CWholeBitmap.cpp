@@ -57,7 +57,7 @@ std::string CWholeBitmap::image_name_for(long process_id, long thread_id, bool p
     return name;
 }
 
-int CWholeBitmap::write_record(int, int, int, int, int* label_started, CommandFile& file, const ObjectList&) {
+int CWholeBitmap::write_record(int, int, int, int, int* label_started, CommandFile& file, const ObjectList&, Refusal*) {
     if (to_pcx() != 0) return 0; // not a picture: nothing to download, place or delete
     const std::string name =
         image_name_for(static_cast<long>(getpid()), static_cast<long>(syscall(SYS_gettid)), per_label == 1);

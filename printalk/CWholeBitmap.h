@@ -29,7 +29,7 @@ public:
     // The download record (every pass): STX "ICP", the name, CR, the PCX bytes, CR LF. Nothing is
     // written for bytes that are not a picture. Counts one toward the label-started count.
     int write_record(int pass, int dpi, int width_mm, int height_mm, int* label_started, CommandFile& file,
-                     const ObjectList& objects) override;
+                     const ObjectList& objects, Refusal* refused) override;
     // "1Y11000" at row 0 and column 0 with the name, once downloaded.
     int place_image(CommandFile& file);
     // STX "xCG" and the name, then STX "zC" (pack) unless no_pack is 1.

@@ -151,10 +151,10 @@ TEST(CommandXmlRead, ShapesJoinTheirTextsIntoRecordsAndStopAtAMissingOne) {
     EXPECT_EQ(static_cast<printalk::CRectangle&>(*r.format.objects[3]).build_record(), "1X1100001000050B\r\n");
     printalk::CommandFile file((r.dir / "f").string());
     int started = 0;
-    EXPECT_EQ(r.format.objects[0]->write_record(1, 203, 101, 50, &started, file, r.format.objects),
+    EXPECT_EQ(r.format.objects[0]->write_record(1, 203, 101, 50, &started, file, r.format.objects, nullptr),
               printalk::kNothingWritten);
     EXPECT_TRUE(file.pending().empty());
-    EXPECT_EQ(r.format.objects[0]->write_record(0, 203, 101, 50, &started, file, r.format.objects),
+    EXPECT_EQ(r.format.objects[0]->write_record(0, 203, 101, 50, &started, file, r.format.objects, nullptr),
               printalk::kRecordWritten);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(file.pending().rfind("\x02L\r\nD11\r\nPG\r\npG\r\nSG\r\nA2\r\n1X11001", 0), 0u);

@@ -10,10 +10,20 @@ void RefusedLabels::add(std::int64_t label, const std::string& symbology, const 
     if (count_ > 0 && label == last_) return;
     ++count_;
     last_ = label;
-    if (numbers_.size() < kNumbers) numbers_.push_back(label);
-    const bool known = std::any_of(reasons_.begin(), reasons_.end(),
-                                   [&](const Reason& r) { return r.symbology == symbology && r.text == reason; });
-    if (!known && reasons_.size() < kReasons) reasons_.push_back({label, symbology, reason});
+    // The lowest kNumbers labels, and the kReasons reasons of the lowest labels, each at its lowest.
+    const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), label);
+    if (at == numbers_.end() || *at != label) numbers_.insert(at, label);
+    if (numbers_.size() > kNumbers) numbers_.pop_back();
+    const auto known = std::find_if(reasons_.begin(), reasons_.end(),
+                                    [&](const Reason& r) { return r.symbology == symbology && r.text == reason; });
+    if (known != reasons_.end()) {
+        if (known->label <= label) return;
+        reasons_.erase(known);
+    }
+    const auto place = std::upper_bound(reasons_.begin(), reasons_.end(), label,
+                                        [](std::int64_t l, const Reason& r) { return l < r.label; });
+    reasons_.insert(place, {label, symbology, reason});
+    if (reasons_.size() > kReasons) reasons_.pop_back();
 }
 
 std::string RefusedLabels::message(Translate translate) const {

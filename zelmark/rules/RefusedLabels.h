@@ -1,7 +1,8 @@
 #pragma once
 // The labels of a print job whose barcode could not be encoded, gathered as the job goes and
-// reported once at its end: how many, the first label numbers, and the first label of each
-// reason. The program's print job and Printalk's job both report through it.
+// reported once at its end: how many, the lowest label numbers, and the lowest label of each
+// reason. The program's print job and Printalk's job both report through it; labels may come in
+// any order (a page walked row by row whose labels are numbered down its columns).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +18,14 @@ public:
     using Translate = std::string (*)(const std::string& text);
 
     // Label `label` (from 1) has a barcode of `symbology` whose data was refused for `reason`.
-    // A label is counted once, its first barcode's reason kept.
+    // A label is counted once, its first barcode's reason kept (the barcodes of one label are
+    // added one after the other).
     void add(std::int64_t label, const std::string& symbology, const std::string& reason);
     bool empty() const { return count_ == 0; }
     std::int64_t count() const { return count_; }
-    // The message: the labels (the first kNumbers of them and the count), then for each of the
-    // first kReasons reasons the first label that has it, the symbology and the reason. Empty
-    // when no label was refused.
+    // The message: the labels by number, lowest first (the lowest kNumbers of them and the
+    // count), then the kReasons reasons met on the lowest labels, each with the lowest label that
+    // has it, the symbology and the reason. Empty when no label was refused.
     std::string message(Translate translate = nullptr) const;
 
 private:
@@ -34,8 +36,8 @@ private:
     };
     std::int64_t count_ = 0;
     std::int64_t last_ = 0;
-    std::vector<std::int64_t> numbers_;
-    std::vector<Reason> reasons_;
+    std::vector<std::int64_t> numbers_; // ascending
+    std::vector<Reason> reasons_;       // ascending by label
 };
 
 } // namespace zelmark

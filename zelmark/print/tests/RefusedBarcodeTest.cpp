@@ -155,7 +155,9 @@ TEST(RefusedBarcode, AnEmptyValueDrawsNothingInEverySymbology) {
 }
 
 // A refused value prints its invalid mark, never a symbol, and every label prints: the job's end
-// names the refused labels (the first ten and the count) with the first label of each reason.
+// names the refused labels by number, the lowest ten and the count, with the lowest label of each
+// reason, also where the labels are numbered down the columns and the page is walked along its rows
+// (which named them "labels 1, 6, 2, 7, 3, 4").
 TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
     if (!testsupport::have_poppler())
         ZM_LIVE_UNAVAILABLE("pdfinfo and pdftoppm are not installed (package poppler-utils)");
@@ -165,9 +167,14 @@ TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
         std::string csv;
         std::string message;
         std::vector<std::string> read; // what each label's symbol reads
+        int direction = 0;             // the labels numbered along the rows (0) or down the columns (1)
     };
     std::string many = "Code,Data\n";
-    for (int k = 1; k <= 13; ++k) many += "T" + std::to_string(k) + "," + (k == 5 ? "OK" : std::string(40, '7')) + "\n";
+    std::string seven = many;
+    for (int k = 1; k <= 13; ++k) {
+        many += "T" + std::to_string(k) + "," + (k == 5 ? "OK" : std::string(40, '7')) + "\n";
+        if (k == 7) seven = many;
+    }
     const RefusedCase cases[] = {
         // A MaxiCode field a double quote would break, between records that are taken.
         {"MaxiCode",
@@ -191,12 +198,20 @@ TEST(RefusedBarcode, EveryLabelPrintsAndTheJobsEndNamesTheRefusedOnes) {
          "12 labels have a barcode that cannot be encoded: labels 1, 2, 3, 4, 6, 7, 8, 9, 10, 11 and 2 more.\n"
          "Label 1: the Micro QR Code cannot be encoded.\nThe data is too long for the symbol",
          {}},
+        {"Micro QR Code, 6 of 7 numbered down the columns",
+         symbology::kMicroQr,
+         seven,
+         "6 labels have a barcode that cannot be encoded: labels 1, 2, 3, 4, 6, 7.\n"
+         "Label 1: the Micro QR Code cannot be encoded.\nThe data is too long for the symbol",
+         {},
+         1},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
         printtest::Environment env;
         printtest::Label label(env);
         label.layout(210, 297, 5, 2, 100, 55, 5, 10);
+        label.doc.paper_format.direction = c.direction;
         label.add_csv_database(c.csv);
         ASSERT_NE(bound_barcode(label, c.symbology, 2600, 2600, "Items_Data"), nullptr);
         const std::string pdf = print(label);
