@@ -102,34 +102,4 @@ fs::path program_ini() { return program_folder() / "zelmark.ini"; }
 
 fs::path in_program_folder(const std::string& name) { return program_folder() / name; }
 
-WorkFolder::WorkFolder() {
-    fs::path base;
-    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && r[0] == '/' && ::access(r, W_OK) == 0) {
-        base = r;
-    } else {
-        std::error_code ec;
-        base = fs::temp_directory_path(ec);
-        if (ec) {
-            // The folder the environment names (the library's error does not say which).
-            std::string named = "/tmp";
-            for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-                if (const char* v = std::getenv(name)) {
-                    named = v;
-                    break;
-                }
-            }
-            throw std::system_error(ec, "cannot create a work folder in " + named);
-        }
-    }
-    std::string tmpl = (base / "zelmark-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) // mode 0700
-        throw std::system_error(errno, std::generic_category(), "cannot create a work folder in " + base.string());
-    path_ = tmpl;
-}
-
-WorkFolder::~WorkFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 } // namespace platform::paths

@@ -1,10 +1,16 @@
 // Two labels on one workbook, open in two windows, each printed twice to "PDF file" in turn, as a
 // shop prints its price labels and its shipping labels: every print ends with its PDF written, the
-// window never waiting on the other's cache, and the four PDFs hold the sheet's records.
+// window never waiting on the other's cache, and the four PDFs hold the sheet's records. The
+// program's start has removed the work folder a killed job left, and kept one a running process
+// holds.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <vector>
 
+#include "platform/paths/Paths.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
@@ -43,9 +49,25 @@ TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
     const fs::path shop = files / "shop.xls", first = files / "prices.sav", second = files / "prices-2.sav";
     fs::copy_file(ZM_XTEST_SHOP_XLS, shop);
     std::string first_name;
+    // In the program's runtime folder, what a killed job left and the work folder of a process that
+    // runs (this one): the start removes the first and keeps the second.
+    const fs::path run = s.work() / "run";
+    const testsupport::ScopedEnv in_run("XDG_RUNTIME_DIR", run.c_str());
+    testsupport::in_child([] {
+        const platform::paths::WorkFolder job;
+        testsupport::write_file(job / "sqlitedbtest-1.db3", "cache");
+        std::raise(SIGKILL);
+        return std::string();
+    });
+    const std::vector<fs::path> left{fs::directory_iterator(run), fs::directory_iterator()};
+    ASSERT_EQ(left.size(), 1u);
+    const fs::path& killed = left.front();
+    const platform::paths::WorkFolder held;
     run_guarded(s, "workbook_labels", [&] {
         s.start();
         cancel_startup_wizard(s);
+        EXPECT_FALSE(fs::exists(killed)) << "what the killed job left";
+        EXPECT_TRUE(fs::is_directory(held.path())) << "the folder of a process that runs";
         // A text of the Name field of sheet "Prices 2.0", through the database wizard's Excel kind.
         Window w = open_database_kind(s, "Microsoft Excel", "the Excel page");
         const Widget* file = w.by_cid(kWorkbookFile, "QLineEdit");

@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/DatabaseMessages.h"
+#include "zelfeed/database/ExcelWorkbook.h"
 #include "zelfeed/database/OdbcHandles.h"
 #include "zelfeed/database/SqlText.h"
 
@@ -61,6 +62,11 @@ CCtrlDatasource_SQLite::~CCtrlDatasource_SQLite() = default;
 
 void CCtrlDatasource_SQLite::make_cache_folder() {
     if (!cache_work_folder()) cache_work_folder() = std::make_unique<platform::paths::WorkFolder>();
+}
+
+void CCtrlDatasource_SQLite::remove_left_work_files() {
+    platform::paths::WorkFolder::remove_left();
+    ExcelWorkbook::remove_left_copies();
 }
 
 std::string CCtrlDatasource_SQLite::cache_file_path() {

@@ -67,6 +67,10 @@ public:
     // Makes the private work folder of the cache file, when it is not made yet; throws the reason
     // (std::system_error) when it cannot be made.
     static void make_cache_folder();
+    // Removes, at the program's start, the work folders (cache files and a job's files) and the
+    // workbook copies that processes no longer running left behind: a job killed or cut off by a
+    // power loss. Those a running process holds stay.
+    static void remove_left_work_files();
     // A cache file of its own for this connection (a print job's), used in place of the process's
     // by setup_connection and delete_mdb; empty goes back to the process's file.
     void use_cache_file(const std::string& path) { own_cache_file_ = path; }

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/paths/Paths.h"
 #include "platform/paths/RegularFile.h"
 #include "platform/text/Text.h"
 #include "zelfeed/database/BiffCells.h"
@@ -63,7 +64,9 @@ std::vector<std::string> table_names(const biff::Workbook& book) {
     return names;
 }
 
-// The copy's file in its private folder, and the journal of its transaction.
+// The private folder of a copy in the temporary folder, "<stem>-XXXXXX"; the copy's file in it,
+// and the journal of its transaction.
+constexpr std::string_view kFolderStem = "zelfeed-xls-copy";
 constexpr char kCopyName[] = "workbook.db3";
 constexpr char kJournalName[] = "workbook.db3-journal";
 
@@ -113,6 +116,8 @@ std::list<KeptCopy>& kept_copies() {
 
 } // namespace
 
+ExcelWorkbook::ExcelWorkbook() = default;
+
 ExcelWorkbook::~ExcelWorkbook() { remove(); }
 
 void ExcelWorkbook::on_file_read(ReadHook hook) { read_hook() = hook; }
@@ -148,23 +153,22 @@ std::shared_ptr<const ExcelWorkbook> ExcelWorkbook::shared(const std::string& xl
 }
 
 void ExcelWorkbook::remove() noexcept {
-    if (dir_.empty()) return;
-    // The copy and its journal, then the folder, without an allocation that could fail on the way
-    // out of one that did; anything else in the folder as it comes.
-    if (const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    if (!folder_) return;
+    // The copy and its journal first, without an allocation that could fail on the way out of one
+    // that did; then the folder with anything else in it.
+    if (const int folder = ::open(folder_->path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         ::unlinkat(folder, kCopyName, 0);
         ::unlinkat(folder, kJournalName, 0);
         ::close(folder);
     }
-    if (::rmdir(dir_.c_str()) != 0) {
-        try {
-            std::error_code ec;
-            std::filesystem::remove_all(dir_, ec);
-        } catch (const std::bad_alloc&) { // NOLINT(bugprone-empty-catch): the folder is left to the system
-        }
-    }
-    dir_.clear();
+    folder_.reset();
     db_path_.clear();
+}
+
+int ExcelWorkbook::remove_left_copies() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    return ec ? 0 : platform::paths::WorkFolder::remove_left(base, kFolderStem);
 }
 
 std::string ExcelWorkbook::odbc_text() const { return conntext::sqlite_text(db_path_.string(), true); }
@@ -234,14 +238,14 @@ bool ExcelWorkbook::copy(const std::string& xls_path, std::string_view bytes, st
                  ": " + ec.message() + ".";
         return false;
     }
-    std::string tmpl = (base / "zelfeed-xls-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
+    try {
+        folder_ = std::make_unique<platform::paths::WorkFolder>(base, kFolderStem);
+    } catch (const std::system_error& e) {
         *error = "No private folder for the workbook copy can be made in " + base.string() + ": " +
-                 std::strerror(errno) + ".";
+                 std::strerror(e.code().value()) + ".";
         return false;
     }
-    dir_ = tmpl;
-    db_path_ = dir_ / kCopyName;
+    db_path_ = folder_->path() / kCopyName;
 
     // Every call of the copy is checked. One that failed keeps the driver's reason, and the system's
     // where the system refused a write (no room in the temporary folder); the handles are given

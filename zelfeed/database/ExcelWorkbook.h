@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::paths {
+class WorkFolder;
+}
+
 namespace zelfeed {
 
 class ExcelWorkbook {
@@ -18,7 +22,7 @@ public:
     // made, so each sheet's table costs more than the one before.
     static constexpr std::size_t kMaxSheets = 4096;
 
-    ExcelWorkbook() = default;
+    ExcelWorkbook();
     ~ExcelWorkbook();
     ExcelWorkbook(const ExcelWorkbook&) = delete;
     ExcelWorkbook& operator=(const ExcelWorkbook&) = delete;
@@ -36,6 +40,9 @@ public:
     // reads and change the file between them.
     using ReadHook = void (*)(const std::string& xls_path);
     static void on_file_read(ReadHook hook);
+    // Removes the copies in the temporary folder that processes no longer running left behind (a
+    // copy's folder is held while it is in use); the number removed.
+    static int remove_left_copies();
 
     // The ODBC connection text of the copy, read-only: no statement of a connection changes what
     // the next one reads.
@@ -46,7 +53,7 @@ private:
     bool load_bytes(const std::string& xls_path, std::string_view bytes, std::string* error);
     bool copy(const std::string& xls_path, std::string_view bytes, std::string* error);
     void remove() noexcept;
-    std::filesystem::path dir_;
+    std::unique_ptr<platform::paths::WorkFolder> folder_;
     std::filesystem::path db_path_;
 };
 

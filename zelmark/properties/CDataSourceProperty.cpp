@@ -8,17 +8,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <system_error>
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/DialogBuilder.h"
 #include "platform/ui/MessageSink.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/editing/CCanvasView.h"
 #include "zelmark/model/CDataSource_DataBase.h"
@@ -716,17 +718,18 @@ void CDataSourceProperty::read_first_record() {
     m_first_record.clear();
     CZelmarkDoc* doc = document();
     if (!doc || doc->database_set.GetEachDatabaseCount() == 0) return;
-    // The records are prepared as for printing, on a copy of the set in a cache file of its own;
-    // a label whose records cannot be read shows the field names, and printing says why.
-    QTemporaryDir folder;
-    if (!folder.isValid()) return;
+    // The records are prepared as for printing, on a copy of the set in a cache file of its own in
+    // the process's work folder; a label whose records cannot be read shows the field names, and
+    // printing says why.
+    const std::string sample = zelfeed::CCtrlDatasource_SQLite::new_cache_file_path();
+    if (sample.empty()) return;
     platform::RecordingSink quiet;
     platform::ScopedMessageSink quiet_guard(&quiet);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     CGlobal::guard(0x2F1, [&] {
         zelfeed::CAllDataBase_SQLite records;
         doc->database_set.copy(records);
-        records.local_cache.use_cache_file(folder.filePath("sample.db3").toStdString());
+        records.local_cache.use_cache_file(sample);
         if (records.open() != 0) return;
         int rows = 0, columns = 0;
         if (records.build_data(&rows, &columns) == 0 && rows > 0) {
@@ -742,6 +745,8 @@ void CDataSourceProperty::read_first_record() {
         }
         records.close();
     });
+    std::error_code ec;
+    std::filesystem::remove(sample, ec);
     QGuiApplication::restoreOverrideCursor();
 }
 

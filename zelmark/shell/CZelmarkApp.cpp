@@ -18,6 +18,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/ui/KeyboardMenu.h"
 #include "platform/ui/MessageSink.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode_controllers/CSymbologyControllers.h"
 #include "zelmark/canvas/CCanvasDocumentServices.h"
@@ -115,6 +116,7 @@ std::string CZelmarkApp::GetProgramFolder() { return program_folder(); }
 bool CZelmarkApp::InitApplication() {
     ShellStyle::install();
     delete_stale_language_file();
+    zelfeed::CCtrlDatasource_SQLite::remove_left_work_files();
     // The named lock only exists: a second instance is not refused.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     m_hMutex = std::make_unique<platform::ipc::NamedMutex>(

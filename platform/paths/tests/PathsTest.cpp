@@ -1,10 +1,15 @@
 #include "platform/paths/Paths.h"
 #include "platform/paths/SeedFolder.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform::paths;
@@ -110,4 +115,93 @@ TEST(Paths, WorkFolderIsPrivateAndRemoved) {
         EXPECT_NE(p, WorkFolder().path());
     }
     EXPECT_FALSE(fs::exists(p));
+}
+
+// The work folders that a process left when it ended without removing them go, with what they hold
+// but never what a link in them leads to. A folder this process holds stays, and so does whatever
+// the program did not make so: a folder open to others or of another user, a file of another user
+// (and the folder it is in), a link or a file named as a work folder, other names.
+TEST(Paths, OnlyWorkFoldersThatNoProcessHoldsAreRemoved) {
+    testsupport::TempDir base, outside;
+    const std::string stem = "zm-left";
+    const bool root = ::geteuid() == 0; // files of another user can be made
+    // A folder named and made as the program makes one, that no process holds.
+    std::size_t made = 0;
+    auto unheld = [&](const fs::path& in) {
+        fs::path p = in / (stem + "-Made0" + std::to_string(++made));
+        fs::create_directory(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+        return p;
+    };
+    testsupport::write_file(outside / "kept.txt", "kept");
+    fs::create_directory(outside / "folder");
+    testsupport::write_file(outside / "folder" / "inner.txt", "inner");
+    // A work folder made in a process that has ended since, and one no process ever held.
+    const fs::path dead = testsupport::in_child([&] {
+        const fs::path p = (new WorkFolder(base.path(), stem))->path(); // the process ends first
+        testsupport::write_file(p / "sqlitedbtest-1.db3", "cache");
+        fs::create_directories(p / "a" / "b");
+        testsupport::write_file(p / "a" / "b" / "c.xml", "");
+        fs::create_symlink(outside / "kept.txt", p / "file-link");
+        fs::create_symlink(outside / "folder", p / "folder-link");
+        fs::create_symlink(outside / "folder", p / "a" / "b" / "folder-link");
+        return p.string();
+    });
+    ASSERT_EQ(dead.parent_path(), base.path());
+    const fs::path never_held = unheld(base.path());
+    WorkFolder held(base.path(), stem);
+    testsupport::write_file(held / "print.pdf", "%PDF");
+    const fs::path open_to_others = unheld(base.path());
+    fs::permissions(open_to_others, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+    const fs::path elsewhere = unheld(outside.path());
+    fs::create_directory_symlink(elsewhere, base / (stem + "-Link01"));
+    testsupport::write_file(base / (stem + "-File01"), "");
+    for (const char* other : {"-abc", "-abcdefg", "-abc.ef", "y-abcdef"}) {
+        fs::create_directory(base / (stem + other));
+        fs::permissions(base / (stem + other), fs::perms::owner_all, fs::perm_options::replace);
+    }
+    fs::path foreign, with_foreign_file;
+    if (root) {
+        foreign = unheld(base.path());
+        EXPECT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        with_foreign_file = unheld(base.path());
+        testsupport::write_file(with_foreign_file / "theirs", "");
+        testsupport::write_file(with_foreign_file / "ours", "");
+        EXPECT_EQ(::chown((with_foreign_file / "theirs").c_str(), 65534, 65534), 0);
+    }
+    std::set<std::string> before;
+    for (const auto& e : fs::directory_iterator(base.path())) before.insert(e.path().filename().string());
+
+    EXPECT_EQ(WorkFolder::remove_left(base.path(), stem), 2);
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(base.path())) after.insert(e.path().filename().string());
+    before.erase(dead.filename().string());
+    before.erase(never_held.filename().string());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(testsupport::read_file(held / "print.pdf"), "%PDF");
+    EXPECT_EQ(testsupport::read_file(outside / "kept.txt"), "kept");
+    EXPECT_EQ(testsupport::read_file(outside / "folder" / "inner.txt"), "inner");
+    EXPECT_TRUE(fs::is_directory(elsewhere));
+    if (root) {
+        std::vector<std::string> in_it;
+        for (const auto& e : fs::directory_iterator(with_foreign_file)) in_it.push_back(e.path().filename().string());
+        EXPECT_EQ(in_it, std::vector<std::string>{"theirs"});
+    }
+
+    // A job's folders, left in the runtime folder and, where there is none, in the temporary one.
+    testsupport::TempDir run, tmp;
+    const ScopedEnv in_tmp("TMPDIR", tmp.str().c_str());
+    for (const bool runtime : {true, false}) {
+        const ScopedEnv in_run("XDG_RUNTIME_DIR", runtime ? std::optional<std::string>(run.str()) : std::nullopt);
+        testsupport::in_child([] {
+            new WorkFolder(); // the process ends first
+            return std::string();
+        });
+    }
+    EXPECT_FALSE(fs::is_empty(run.path()));
+    EXPECT_FALSE(fs::is_empty(tmp.path()));
+    const ScopedEnv in_run("XDG_RUNTIME_DIR", run.str().c_str());
+    EXPECT_EQ(WorkFolder::remove_left(), 2);
+    EXPECT_TRUE(fs::is_empty(run.path()));
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
 }

@@ -4,14 +4,23 @@
 
 #include <QApplication>
 #include <QTreeWidget>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/resources/DialogBuilder.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
+#include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
+#include "tests/common/XlsBuilder.h"
+#include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelfeed/translation/CErrorDlg.h"
 #include "zelfeed/translation/resource.h"
@@ -206,4 +215,135 @@ TEST(WorkbookPrint, AWorkbookThatCannotBeReadSaysWhy) {
         }
         EXPECT_FALSE(fifo && fifo->waited());
     }
+}
+
+namespace {
+
+// A print job that calls `reached` before it draws label `at` (counted from 1).
+class JobStoppingAt : public CPrintJob {
+public:
+    JobStoppingAt(Label& label, int at, std::function<void()> reached)
+        : CPrintJob(testsupport::document_of(label.view), testsupport::canvas_geometry(), &label.host), at_(at),
+          reached_(std::move(reached)) {}
+    void RenderLabelForPrint(CPrintPage* page, CPrint_ControlInfo* list, int width, int height,
+                             zelfeed::CAllDataBase_SQLite* cache, CPrintInfo* info) override {
+        if (++drawn_ == at_) reached_();
+        CPrintJob::RenderLabelForPrint(page, list, width, height, cache, info);
+    }
+
+private:
+    int at_, drawn_ = 0;
+    std::function<void()> reached_;
+};
+
+// The folders in `folder` with the names of the files each holds.
+using Folders = std::map<std::string, std::set<std::string>>;
+Folders folders_in(const std::filesystem::path& folder) {
+    Folders out;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        std::set<std::string>& names = out[f.path().filename().string()];
+        for (const auto& e : std::filesystem::directory_iterator(f.path())) names.insert(e.path().filename().string());
+    }
+    return out;
+}
+
+// Whether a folder of `folders` holds a file whose name begins with `name`.
+bool holds(const Folders& folders, const std::string& name) {
+    for (const auto& [folder, names] : folders)
+        for (const std::string& n : names)
+            if (n.rfind(name, 0) == 0) return true;
+    return false;
+}
+
+Folders without(Folders all, const Folders& gone) {
+    for (const auto& [name, files] : gone) all.erase(name);
+    return all;
+}
+
+} // namespace
+
+// A workbook job to "PDF file" killed (SIGKILL) on its second page leaves its work folders (its
+// cache file, its print file) and its workbook copy; the next start removes them, while a job that
+// runs in another process at the same time, stopped on its second page, keeps its own and prints
+// every label after.
+TEST(WorkbookPrint, TheNextStartRemovesWhatAKilledJobLeftAndKeepsARunningJobsFiles) {
+    if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    namespace fs = std::filesystem;
+    // The folders of the test; the killed job's process (this test run again in a new process, as a
+    // death test runs, with nothing of this process's) takes the one this process made.
+    const char* given = std::getenv("ZM_TEST_LEFTOVERS");
+    std::optional<testsupport::TempDir> made;
+    if (!given) made.emplace();
+    const fs::path dir = given ? fs::path(given) : made->path();
+    const testsupport::ScopedEnv mark("ZM_TEST_LEFTOVERS", dir.c_str());
+    const fs::path run = dir / "run", tmp = dir / "tmp", workbook = dir / "items.xls";
+    const testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", run.c_str()), temporary("TMPDIR", tmp.c_str());
+    // 12 records: two pages of 2 x 5 labels.
+    auto print_until = [&](int at, const std::function<void()>& reached) {
+        Environment env;
+        WorkbookLabel label(env, workbook.string(), "Items", "Items__name");
+        label.label.job = std::make_unique<JobStoppingAt>(label.label, at, reached);
+        std::string printed;
+        for (const auto& [cell, words] : label.print()) printed += words;
+        return printed;
+    };
+    if (!given) {
+        fs::create_directories(run);
+        fs::create_directories(tmp);
+        fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+        xlstest::Workbook book;
+        std::string cells = xlstest::label(0, 0, "name");
+        for (unsigned r = 1; r <= 12; ++r) cells += xlstest::label(r, 0, "item" + std::to_string(100 + r));
+        book.sheet("Items", 13, 1, cells);
+        book.write(workbook);
+    }
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(print_until(11, [] { std::raise(SIGKILL); }), ::testing::KilledBySignal(SIGKILL), "");
+    const Folders killed_run = folders_in(run), killed_tmp = folders_in(tmp);
+    EXPECT_TRUE(holds(killed_run, "print.pdf")) << ::testing::PrintToString(killed_run);
+    EXPECT_TRUE(holds(killed_run, "sqlitedbtest-")) << ::testing::PrintToString(killed_run);
+    EXPECT_TRUE(holds(killed_tmp, "workbook.db3")) << ::testing::PrintToString(killed_tmp);
+
+    // The job that runs meanwhile, stopped before label 11 until told to go on: its words.
+    int stopped[2], go_on[2];
+    ASSERT_EQ(::pipe(stopped), 0);
+    ASSERT_EQ(::pipe(go_on), 0);
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        const std::string printed = print_until(11, [&] {
+            char c = 's';
+            if (::write(stopped[1], &c, 1) != 1 || ::read(go_on[0], &c, 1) != 1) ::_exit(2);
+        });
+        const bool written =
+            ::write(stopped[1], printed.data(), printed.size()) == static_cast<ssize_t>(printed.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(stopped[1]);
+    ::close(go_on[0]);
+    char c = 0;
+    ASSERT_EQ(::read(stopped[0], &c, 1), 1);
+    const Folders its_run = without(folders_in(run), killed_run), its_tmp = without(folders_in(tmp), killed_tmp);
+    EXPECT_TRUE(holds(its_run, "print.pdf")) << ::testing::PrintToString(its_run);
+    EXPECT_TRUE(holds(its_tmp, "workbook.db3")) << ::testing::PrintToString(its_tmp);
+
+    // The start; the test's own folders of the killed process ("zmtest-") are not the program's.
+    zelfeed::CCtrlDatasource_SQLite::remove_left_work_files();
+    Folders kept_tmp = its_tmp;
+    for (const auto& [name, files] : killed_tmp)
+        if (name.rfind("zmtest-", 0) == 0) kept_tmp[name] = files;
+    EXPECT_EQ(folders_in(run), its_run);
+    EXPECT_EQ(folders_in(tmp), kept_tmp);
+
+    EXPECT_EQ(::write(go_on[1], "g", 1), 1);
+    ::close(go_on[1]);
+    const std::string printed = testsupport::read_to_end(stopped[0]);
+    ::close(stopped[0]);
+    int status = 0;
+    ::waitpid(running, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_NE(printed.find("item" + std::to_string(100 + r)), std::string::npos) << printed;
+    GTEST_FLAG_SET(death_test_style, style);
 }
