@@ -67,12 +67,18 @@ constexpr LabelStock kDriverlessRoll{"driverless roll", 150, 100, 1, 1, 150, 100
 // PPD's cache, which Qt's printer support makes each time it opens a driverless queue's PPD (its
 // "APPrinterPreset" lines): a job to such a queue is not checked for leaks, as it is elsewhere.
 struct LibcupsPresetsLeak {
+    LibcupsPresetsLeak() {
 #ifdef __SANITIZE_ADDRESS__
-    LibcupsPresetsLeak() { __lsan_disable(); }
-    ~LibcupsPresetsLeak() { __lsan_enable(); }
+        __lsan_disable();
+#endif
+    }
+    ~LibcupsPresetsLeak() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
+    }
     LibcupsPresetsLeak(const LibcupsPresetsLeak&) = delete;
     LibcupsPresetsLeak& operator=(const LibcupsPresetsLeak&) = delete;
-#endif
 };
 
 std::string record_id(int record) {
