@@ -1,5 +1,6 @@
 // PPD files of print queues: the input is the PPD's text; its resident fonts, its papers' sizes in
-// points and whether it takes sizes made to measure are read as the CUPS backend reads them.
+// points, whether it takes sizes made to measure and whether its queue sends a PDF on as it is are
+// read as the CUPS backend reads them.
 // Every paper read has a name and positive finite sizes.
 #include <cmath>
 #include <cstdint>
@@ -17,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name.empty() || !(std::isfinite(p.width) && std::isfinite(p.length) && p.width > 0 && p.length > 0))
             __builtin_trap();
     (void)platform::CupsPrinterBackend::ppd_takes_custom_sizes(text);
+    (void)platform::CupsPrinterBackend::ppd_passes_pdf_on(text);
     return 0;
 }

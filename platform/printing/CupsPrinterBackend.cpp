@@ -671,6 +671,8 @@ struct QueuePaper {
     int width = 0, length = 0; // hundredths of a millimetre
     // The PPD's paper of that size, where the queue has a PPD that gives it.
     std::optional<CupsPrinterBackend::PpdPaper> ppd;
+    // The queue sends a PDF document on as it is, to be laid on the paper elsewhere.
+    bool passes_pdf_on = false;
 };
 
 // The queue's paper of `width` x `length` tenths of a millimetre; none for a size the queue would
@@ -690,6 +692,7 @@ std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int
     QueuePaper paper{size.width, size.length, std::nullopt};
     std::string ppd_text;
     if (HttpPtr http = connect_server()) ppd_text = fetch_ppd(http.get(), printer);
+    paper.passes_pdf_on = CupsPrinterBackend::ppd_passes_pdf_on(ppd_text);
     // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points.
     auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
     for (CupsPrinterBackend::PpdPaper& p : CupsPrinterBackend::ppd_paper_dimensions(ppd_text))
@@ -714,6 +717,25 @@ std::string custom_points(double points) {
 
 } // namespace
 
+bool CupsPrinterBackend::ppd_passes_pdf_on(const std::string& ppd_text) {
+    std::istringstream in(ppd_text);
+    std::string line;
+    while (std::getline(in, line)) {
+        // *cupsFilter: "source cost program", *cupsFilter2: "source destination cost program"
+        const bool two = line.rfind("*cupsFilter2:", 0) == 0;
+        if (!two && line.rfind("*cupsFilter:", 0) != 0) continue;
+        const std::size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        std::istringstream fields(line.substr(open + 1, close - open - 1));
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.size() == (two ? 4u : 3u) && text::to_lower(words.front()) == "application/pdf" &&
+            words.back() == "-")
+            return true;
+    }
+    return false;
+}
+
 bool CupsPrinterBackend::ppd_takes_custom_sizes(const std::string& ppd_text) {
     std::istringstream in(ppd_text);
     std::string line;
@@ -729,9 +751,14 @@ std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& p
     if (!cups_loaded()) return std::nullopt;
     const std::optional<QueuePaper> paper = queue_paper(printer, width, length);
     if (!paper) return std::nullopt;
-    // Its filters place a page by the PPD's size of the paper, else by the media's.
-    if (paper->ppd) return paper->ppd->size;
-    return PaperPoints{paper->width * 72 / 2540.0, paper->length * 72 / 2540.0};
+    // The queue's own filters lay the page on the PPD's paper: its size, to the fraction of a point.
+    if (paper->ppd && !paper->passes_pdf_on) return paper->ppd->size;
+    // Else the paper is in whole points, as Qt gives it: a driverless queue's PPD has the printer's
+    // media to the hundredth of a millimetre (A4 is 595.28 x 841.89), and where the job is laid on
+    // the paper (the printer, another queue) a page of whole points is centred on whole dots.
+    const PaperPoints size =
+        paper->ppd ? paper->ppd->size : PaperPoints{paper->width * 72 / 2540.0, paper->length * 72 / 2540.0};
+    return PaperPoints{std::round(size.width), std::round(size.length)};
 }
 
 RawJobResult CupsPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {

@@ -26,8 +26,9 @@ public:
     // a busy queue is waited for by watching its job count.
     std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
-    // The queue's own size of its paper of the size: the PPD's, else its media list's (in
-    // hundredths of a millimetre); none for a size it would make to measure.
+    // The queue's own size of its paper of the size: the PPD's where the queue's filters lay the
+    // page on it, else the PPD's or its media list's (in hundredths of a millimetre) in whole
+    // points, as Qt gives them; none for a size it would make to measure.
     std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
     // The job names its paper by the PPD's "PageSize" for a queue with a PPD: its paper of the
     // size (a size of its own as well), or a size made to measure in the page's points
@@ -55,6 +56,9 @@ public:
     };
     // The papers of the "*PaperDimension" lines of a PPD text, their sizes as they stand.
     static std::vector<PpdPaper> ppd_paper_dimensions(const std::string& ppd_text);
+    // Whether a queue of a PPD text sends a PDF document on as it is, without a filter of its own
+    // ("*cupsFilter2: "application/pdf application/pdf 0 -"", as a driverless printer's queue).
+    static bool ppd_passes_pdf_on(const std::string& ppd_text);
     // Whether a PPD text takes papers of any size in a range ("*CustomPageSize True").
     static bool ppd_takes_custom_sizes(const std::string& ppd_text);
     // The resident font faces listed by "*Font" lines of a PPD text.

@@ -174,9 +174,11 @@ public:
     // millimetre (upright); none when the printer is not known.
     virtual std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length);
     // The size in points the printer gives its own paper of `width` x `length` tenths of a
-    // millimetre (upright), as its PPD or media list has it: a page of exactly this size prints
-    // where it is drawn, where one a fraction of a point off is moved to the paper's middle. None
-    // when the printer gives no size of its own for such a paper (the base: none).
+    // millimetre (upright), as the page is laid on it: a page of exactly this size prints where it
+    // is drawn, where one a fraction of a point off is moved to the paper's middle. A queue whose
+    // own filters lay the page has its PPD's size; one that sends the document on (a driverless
+    // printer's) the whole points Qt gives it. None when the printer gives no size of its own for
+    // such a paper (the base: none).
     virtual std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length);
     // True for a printer that prints into a file the user names instead of to a device.
     virtual bool prints_to_file(const std::string& printer);

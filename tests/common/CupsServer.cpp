@@ -323,7 +323,8 @@ CupsServer::CupsServer() {
     if (const char* v = std::getenv("CUPS_SERVER")) old_server_ = v;
     if (const char* v = std::getenv("CUPS_SERVERROOT")) old_root_ = v;
     setenv("CUPS_SERVER", address_.c_str(), 1);
-    setenv("CUPS_SERVERROOT", get("serverroot").c_str(), 1);
+    server_root_ = get("serverroot");
+    setenv("CUPS_SERVERROOT", server_root_.c_str(), 1);
     cupsSetServer(address_.c_str());
     attached_ = true;
     // The server outlives this object: start from no queues, whatever an earlier test left.
@@ -364,6 +365,42 @@ bool CupsServer::add_queue_with_ppd(const std::string& name, const std::string& 
     const std::string path = dir_.str() + "/" + name + ".ppd";
     testsupport::write_file(path, ppd);
     return admin("/usr/sbin/lpadmin -p " + name + " -E -v '" + device_uri + "' -P '" + path + "'");
+}
+
+bool CupsServer::add_driverless_queue(const std::string& name, const std::string& printer) {
+    if (!admin("/usr/sbin/lpadmin -p " + name + " -E -v 'ipp://" + address_ + "/printers/" + printer +
+               "' -m everywhere"))
+        return false;
+    // The server makes the PPD after lpadmin ends, in the background: the queue is ready when it
+    // reports the PPD's make and model.
+    const std::string uri = "ipp://" + address_ + "/printers/" + name;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "printer-make-and-model");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* model = ippFindAttribute(response, "printer-make-and-model", IPP_TAG_TEXT);
+        const char* text = model ? ippGetString(model, 0, nullptr) : nullptr;
+        const bool ready = text && std::strstr(text, "IPP Everywhere");
+        ippDelete(response);
+        if (ready) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string CupsServer::ppd(const std::string& name) const {
+    return server_root_.empty() ? std::string()
+                                : testsupport::read_file(fs::path(server_root_) / "ppd" / (name + ".ppd"));
+}
+
+std::size_t CupsServer::jobs_taken(const std::string& name) const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 bool CupsServer::add_queue(const std::string& name, const std::string& device_uri) {

@@ -49,12 +49,21 @@ public:
     bool add_queue(const std::string& name, const std::string& device_uri);
     // Adds a queue with the given PPD text on `device_uri`, enabled and accepting jobs.
     bool add_queue_with_ppd(const std::string& name, const std::string& device_uri, const std::string& ppd);
+    // Adds a queue that prints to queue `printer` of this server as CUPS sets up a driverless (IPP
+    // Everywhere) printer: `lpadmin -m everywhere` makes its PPD from the printer's attributes, its
+    // papers the printer's media in hundredths of a millimetre. True once the queue has its PPD.
+    bool add_driverless_queue(const std::string& name, const std::string& printer);
+    // The PPD of a queue as the server keeps it; empty when it has none.
+    std::string ppd(const std::string& name) const;
+    // How many jobs the server has taken for a queue, printed or not (a queue's jobs go with it):
+    // a job that was not sent is not there, however long one waits for it.
+    std::size_t jobs_taken(const std::string& name) const;
     const testsupport::TempDir& dir() const { return dir_; }
 
 private:
     bool remove_queues();
     testsupport::TempDir dir_;
-    std::string address_;
+    std::string address_, server_root_;
     bool attached_ = false;
     std::string error_, unavailable_;
     std::string old_server_, old_root_;

@@ -616,7 +616,7 @@ bool CPrintJob::run_print(bool direct) {
         platform::PrinterBackend& backend = platform::printer_backend();
         platform::DocumentJob job;
         job.document_name = doc->GetTitle();
-        // The page is the paper as the printer has it, to the fraction of a point: a print path
+        // The page is the paper as the printer lays it, to the fraction of a point: a print path
         // that centres it on the paper then moves nothing off the printer's dot grid.
         QSizeF paper_points;
         QPageLayout layout =

@@ -80,22 +80,32 @@ TEST_F(CupsBackendTest, ListsPrintersWithPapersDefaultAndDetails) {
     EXPECT_TRUE(cups.devmode("NoSuchPrinter").empty());
 }
 
-// Each paper in the size the queue's PPD gives it, in points: whole points ("595 842") or a
-// fraction of a point ("595.28 841.89"), which the scheduler's hundredths of a millimetre lose. A
-// size the queue would make to measure is no paper of its own.
+// Each paper in the size the queue's PPD gives it, in points: whole points ("595 842") or, where
+// the queue's own filters lay the page on it, a fraction of a point ("595.28 841.89"), which the
+// scheduler's hundredths of a millimetre lose. A driverless queue (made by `lpadmin -m everywhere`,
+// here from ZmRaster) sends the PDF on: its papers of the printer's media (A4 595.276 x 841.89) in
+// whole points. A size the queue would make to measure is no paper of its own.
 TEST_F(CupsBackendTest, PapersHaveTheQueuesOwnSizeInPoints) {
     ASSERT_TRUE(server.add_queue_with_ppd("ZmRaster", "file:/dev/null", printtest::raster_ppd()));
+    ASSERT_TRUE(server.add_driverless_queue("ZmEverywhere", "ZmRaster"));
     struct Case {
         const char* printer;
         int width, length;
         std::optional<PaperPoints> expected;
     };
     const Case cases[] = {
-        {"ZmLabel", 2100, 2970, PaperPoints{595, 842}}, {"ZmLabel", 2159, 2794, PaperPoints{612, 792}},
-        {"ZmLabel", 1016, 1524, PaperPoints{288, 432}}, {"ZmLabel", 2099, 2970, PaperPoints{595, 842}},
-        {"ZmLabel", 1000, 500, std::nullopt},           {"ZmRaster", 2100, 2970, PaperPoints{595.28, 841.89}},
-        {"ZmRaster", 2159, 2794, std::nullopt},         {"NoSuchPrinter", 2100, 2970, std::nullopt},
+        {"ZmLabel", 2100, 2970, PaperPoints{595, 842}},
+        {"ZmLabel", 2159, 2794, PaperPoints{612, 792}},
+        {"ZmLabel", 1016, 1524, PaperPoints{288, 432}},
+        {"ZmLabel", 2099, 2970, PaperPoints{595, 842}},
+        {"ZmLabel", 1000, 500, std::nullopt},
+        {"ZmRaster", 2100, 2970, PaperPoints{595.28, 841.89}},
+        {"ZmRaster", 2159, 2794, std::nullopt},
+        {"NoSuchPrinter", 2100, 2970, std::nullopt},
+        {"ZmEverywhere", 2100, 2970, PaperPoints{595, 842}},
     };
+    EXPECT_NE(server.ppd("ZmEverywhere").find("*PaperDimension A4: \"595.275590551181 841.889763779528\""),
+              std::string::npos);
     for (const Case& c : cases) {
         const std::optional<PaperPoints> got = cups.paper_points(c.printer, c.width, c.length);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.printer << " " << c.width << " x " << c.length;
@@ -110,6 +120,22 @@ TEST_F(CupsBackendTest, PapersHaveTheQueuesOwnSizeInPoints) {
                                                        "*PaperDimension /Nameless: \"288 432\"\n"
                                                        "*ImageableArea A4: \"1 2 3 4\"\n"),
               (std::vector<CupsPrinterBackend::PpdPaper>{{"A4", {595.28, 841.89}}, {"w288h432", {288, 432}}}));
+    // A PDF sent on without a filter; one that pdftopdf or a raster filter of the queue lays out
+    // is not.
+    struct Filters {
+        const char* lines;
+        bool passes_on;
+    };
+    const Filters filters[] = {
+        {"*cupsFilter2: \"image/urf image/urf 100 -\"\n*cupsFilter2: \"application/pdf application/pdf 0 -\"\r\n",
+         true},
+        {"*cupsFilter: \"application/PDF 0 -\"\n", true},
+        {"*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n", false},
+        {"*cupsFilter2: \"application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster\"\n", false},
+        {"*cupsFilter: \"application/vnd.cups-raster 0 -\"\n*cupsFilter: \"application/pdf 0\"\n", false},
+        {"*%cupsFilter2: \"application/pdf application/pdf 0 -\"\n", false},
+    };
+    for (const Filters& f : filters) EXPECT_EQ(CupsPrinterBackend::ppd_passes_pdf_on(f.lines), f.passes_on) << f.lines;
 }
 
 TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged) {
@@ -146,7 +172,7 @@ TEST_F(CupsBackendTest, StoppedOrRejectingQueueIsReportedNotPassed) {
 
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "ABC").ok);
     EXPECT_FALSE(cups.print_raw("NoSuchPrinter", "job", "").ok);
-    EXPECT_FALSE(printer.wait_jobs(1, 1));
+    EXPECT_EQ(server.jobs_taken("ZmLabel") + server.jobs_taken("ZmOffice"), 0u);
 }
 
 TEST_F(CupsBackendTest, RawSenderKeepsTheOrderOfItsJobsAndStillReportsRefusals) {
@@ -180,7 +206,8 @@ TEST_F(CupsBackendTest, RawSenderKeepsTheOrderOfItsJobsAndStillReportsRefusals) 
     RawJobResult unknown = cups.raw_sender("NoSuchPrinter")->send("label", "ABC");
     EXPECT_FALSE(unknown.ok);
     EXPECT_FALSE(unknown.busy);
-    EXPECT_FALSE(printer.wait_jobs(sent.size() + 1, 1));
+    EXPECT_EQ(server.jobs_taken("ZmLabel"), sent.size());
+    EXPECT_EQ(server.jobs_taken("ZmOffice"), 0u);
 }
 
 // A PDF of `pages` pages written by Qt.
@@ -232,7 +259,7 @@ TEST_F(CupsBackendTest, DocumentArrivesAsOneJobOnAQueueThatTakesPdf) {
     ASSERT_TRUE(server.admin("/usr/sbin/cupsaccept ZmPdf"));
     job.pdf_path = (dir / "none.pdf").string();
     EXPECT_FALSE(cups.print_document("ZmPdf", job).ok);
-    EXPECT_FALSE(printer.wait_jobs(2, 1));
+    EXPECT_EQ(server.jobs_taken("ZmPdf"), 1u);
 }
 
 TEST(CupsStatus, MapsStatesAndReasons) {

@@ -279,7 +279,7 @@ TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {
     ASSERT_TRUE(label.job->run_print(false));
     EXPECT_TRUE(env.texts().empty()) << env.texts().front();
     ASSERT_TRUE(device.wait_jobs(1, 30));
-    EXPECT_FALSE(device.wait_jobs(2, 1));
+    EXPECT_EQ(server.jobs_taken("ZmOffice"), 1u);
     const std::string job = (dir / "job.pdf").string();
     testsupport::write_file(job, device.jobs().front());
     EXPECT_EQ(pdf_pages(job), 3);
@@ -295,7 +295,7 @@ TEST_F(PrintedLabel, ThirtyRecordsAsOneJobOfACupsQueue) {
     EXPECT_FALSE(label.job->run_print(false));
     ASSERT_EQ(env.texts().size(), 2u);
     EXPECT_NE(env.texts()[1].find("Failed to start print job."), std::string::npos) << env.texts()[1];
-    EXPECT_FALSE(device.wait_jobs(2, 1));
+    EXPECT_EQ(server.jobs_taken("ZmOffice"), 1u);
 }
 
 // The corners of the dark pixels of `image` inside `window`, in millimetres at `dpi` from the

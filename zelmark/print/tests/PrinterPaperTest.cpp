@@ -1,10 +1,11 @@
-// A job's page has the size the printer gives its paper: a queue's own size from its PPD, else
-// whole points as Qt gives papers (A4 is 595 x 842), a paper of the user's own size as well. Labels
-// printed on desktop printers whose jobs go through CUPS's real filters (pdftopdf, which centres a
-// page on the queue's paper, then pdftoraster, gstoraster or mupdftoraster at 300 dpi) stay on the
-// printer's dot grid: every Code 128 of an A4 address sheet (2-dot modules), of an A6 roll and of a
-// roll of the user's own size (1-dot modules) reads in the printer's raster, and each lands on the
-// dots where the "PDF file" printer's page, rendered by pdftoppm, puts it.
+// A job's page has the size the printer gives its paper: a queue's own size from its PPD where its
+// filters lay the page on it, else whole points as Qt gives papers (A4 is 595 x 842), a driverless
+// queue's papers and a paper of the user's own size as well. Labels printed on desktop printers
+// whose jobs go through CUPS's real filters (pdftopdf, which centres a page on the queue's paper,
+// then pdftoraster, gstoraster or mupdftoraster at 300 dpi) stay on the printer's dot grid: every
+// Code 128 of an A4 address sheet (2-dot modules), of an A6 roll and of a roll of 150 x 100 mm
+// (1-dot modules) reads in the printer's raster, and each lands on the dots where the "PDF file"
+// printer's page, rendered by pdftoppm, puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/print/PageLayout.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// LeakSanitizer's interface (gcc ships the functions without their header).
+extern "C" {
+void __lsan_disable();
+void __lsan_enable();
+}
+#endif
 
 using namespace zelmark;
 using printtest::Environment;
@@ -51,6 +60,26 @@ constexpr LabelStock kSheet{"address sheet", 210, 297, 7, 2, 99.1, 38.1, 4.65, 1
 constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2700, 1, 6, "ROLL-"};
 // A roll of labels of the user's own size, 150 x 100 mm, one a page.
 constexpr LabelStock kOwnRoll{"roll of 150 x 100 mm", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 10, "OWN-"};
+// The same roll on a driverless printer's queue, whose paper is 149.93 x 99.84 mm.
+constexpr LabelStock kDriverlessRoll{"driverless roll", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 2, "IPP-"};
+
+// Leak checks of this thread off for the object's life. libcups 2.4 never frees the presets of a
+// PPD's cache, which Qt's printer support makes each time it opens a driverless queue's PPD (its
+// "APPrinterPreset" lines): a job to such a queue is not checked for leaks, as it is elsewhere.
+struct LibcupsPresetsLeak {
+    LibcupsPresetsLeak() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_disable();
+#endif
+    }
+    ~LibcupsPresetsLeak() {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
+    }
+    LibcupsPresetsLeak(const LibcupsPresetsLeak&) = delete;
+    LibcupsPresetsLeak& operator=(const LibcupsPresetsLeak&) = delete;
+};
 
 std::string record_id(int record) {
     char id[16];
@@ -311,6 +340,39 @@ TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
             const std::size_t before = devices[i]->jobs().size();
             check(*s, queues[i].name, raster_pages(*s, queues[i].name, *devices[i], before), reference);
         }
+    }
+}
+
+// A driverless printer's queue, as CUPS makes one for an IPP Everywhere printer (`lpadmin -m
+// everywhere`, here from another queue of the server), has the printer's media to the hundredth of
+// a millimetre (A4 595.276 x 841.89 points, the roll 424.998 x 283.011) and sends the job's PDF on
+// to the printer, which centres the page on its own paper (595 x 842, 425 x 283). The page has the
+// paper's whole points: every Code 128 of the A4 sheet (2-dot modules, through Poppler's raster
+// filter) and of the roll (1-dot, through Ghostscript's) reads where the "PDF file" printer's page
+// puts it. (A page of the PPD's size gave 2-dot bars of 1 and 3 dots, and no Code 128 read.)
+TEST_F(DesktopQueueDots, ADriverlessQueuesPagesStayOnThePrintersDotGrid) {
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+    struct Case {
+        const LabelStock* stock;
+        const char* filter;
+    };
+    for (const Case& c : {Case{&kSheet, "pdftoraster"}, Case{&kDriverlessRoll, "gstoraster"}}) {
+        // The driverless queue names the roll "149.93x99.84mm", which the printer's PPD does not
+        // know: the printer's default paper is the roll.
+        const std::string printer = std::string("ZmPrinter-") + c.filter, queue = std::string("ZmIpp-") + c.filter;
+        ::printtest::CapturePrinter device;
+        ASSERT_TRUE(
+            server.add_queue_with_ppd(printer, device.uri(), ::printtest::office_ppd(c.filter, false, "Roll150x100")));
+        ASSERT_TRUE(server.add_driverless_queue(queue, printer));
+        const std::vector<QImage> reference = reference_pages(*c.stock);
+        std::vector<QImage> pages;
+        {
+            const LibcupsPresetsLeak leak;
+            pages = raster_pages(*c.stock, queue, device, 0);
+        }
+        check(*c.stock, queue, pages, reference);
     }
 }
 
