@@ -22,6 +22,7 @@ struct DriverName {
 constexpr DriverName kDrivers[] = {
     {"SQLite3", "libsqlite3odbc.so"},
     {"PostgreSQL Unicode", "psqlodbcw.so"},
+    {"MariaDB Unicode", "libmaodbc.so"},
     {"MDBTools", "libmdbodbc.so"},
     {"FreeTDS", "libtdsodbc.so"},
 };
