@@ -10,11 +10,13 @@
 #include <QTreeWidget>
 
 #include "platform/text/Text.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "tests/common/LiveTest.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
+#include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
 
 using namespace zelmark;
@@ -285,8 +287,20 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
 
 // A server's table named with a grave accent, its columns by a keyword and by a name holding
 // quotes, through its driver: the table, a field, and the database's own select with a search for
-// the value of the last record, which holds "\" and "'" and would add a condition of its own.
+// the value of the last record, which holds "\" and "'" and would add a condition of its own; and
+// the select the wizard's join page reads the table's fields with.
 void BrowseTest::server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login) {
+    {
+        zelfeed::CCtrlDatasource c;
+        ASSERT_EQ(c.setup_connection("DSN=" + dsn + ";" + login), 0) << c.last_error();
+        const zelfeed::TableInfo info{"Part`s", "TABLE", ""};
+        ASSERT_EQ(c.setup_recordset(CWizard_datasource_ODBC_join_table::field_select(5, info, driver, {}, {})), 0)
+            << c.last_error();
+        EXPECT_EQ(c.recordset->FieldCount(), 2);
+        EXPECT_EQ(c.recordset->GetField(1).Name, "Name's \"x\"");
+        c.cut_recordset();
+        c.cut_connection();
+    }
     auto* db = add_odbc(label.doc.database_set, "srv", dsn, driver, {"Part`s"}, login);
     ASSERT_NE(db, nullptr);
     zelfeed::CEachTable* parts = db->GetEachTable("Part`s");
