@@ -463,6 +463,6 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughMariadb) {
     zmtest::odbc_exec(maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), sql);
     // Sessions that read "\" in quotes as an escape (the server's default) and as a character.
     maria.add_dsn("zm_maria_plain", "SET sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
-    keyword_columns_through_the_odbc_kind({"DSN=" + maria.dsn + ";", "DSN=zm_maria_plain;"}, "MariaDB Unicode",
-                                          "nom", "nom");
+    keyword_columns_through_the_odbc_kind({"DSN=" + maria.dsn + ";", "DSN=zm_maria_plain;"}, "MariaDB Unicode", "nom",
+                                          "nom");
 }

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "platform/text/Text.h"
-#include "zelfeed/database/CCtrlDatasource.h"
 #include "tests/common/LiveTest.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
@@ -337,8 +337,8 @@ TEST_F(BrowseTest, PostgresTableAndFieldThroughItsDriver) {
     ASSERT_TRUE(pg.ok()) << pg.error;
     odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS \"Part`s\"",
                                "CREATE TABLE \"Part`s\" (\"Order\" INTEGER, \"Name's \"\"x\"\"\" VARCHAR(20))",
-                               std::string("INSERT INTO \"Part`s\" SELECT g, CASE WHEN g = 1200 THEN '") + kLastPartSql +
-                                   "' ELSE 'part' || g END FROM generate_series(1, 1200) g"});
+                               std::string("INSERT INTO \"Part`s\" SELECT g, CASE WHEN g = 1200 THEN '") +
+                                   kLastPartSql + "' ELSE 'part' || g END FROM generate_series(1, 1200) g"});
     server_table_and_field(pg.dsn, "PostgreSQL Unicode", pg.login());
 }
 
