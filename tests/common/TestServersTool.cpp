@@ -128,6 +128,7 @@ bool run(std::vector<std::string> args, const fs::path& log, bool as_postgres = 
         dup2(out, 1);
         dup2(out, 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
@@ -307,6 +308,7 @@ Server start_mariadb() {
         dup2(out, 1);
         dup2(out, 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
