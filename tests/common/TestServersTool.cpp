@@ -197,8 +197,9 @@ Server start_postgres() {
         return s;
     }
     fs::path initlog = folder / "initdb.log";
+    // A throwaway cluster: nothing of it needs to reach the disk (the server runs with fsync=off).
     bool made = run({(bin / "initdb").string(), "-D", data.string(), "-U", "postgres", "-E", "UTF8", "--locale=C",
-                     "--auth=scram-sha-256", "--pwfile=" + pwfile.string()},
+                     "--auth=scram-sha-256", "--pwfile=" + pwfile.string(), "--no-sync"},
                     initlog, true);
     std::error_code ec;
     fs::remove(pwfile, ec);
@@ -262,15 +263,12 @@ Server start_mariadb() {
     }
     s.facts["folder"] = folder.string();
     auto server = std::make_shared<pid_t>(-1);
+    // Its data goes with the folder: the server is killed, not shut down (as PostgreSQL's
+    // immediate stop), which saves the shutdown's half second.
     s.stop = [server, folder] {
         if (*server > 0) {
-            kill(*server, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 400 && waitpid(*server, &status, WNOHANG) == 0; ++i) usleep(25000);
-            if (waitpid(*server, &status, WNOHANG) == 0) {
-                kill(*server, SIGKILL);
-                waitpid(*server, &status, 0);
-            }
+            kill(*server, SIGKILL);
+            waitpid(*server, nullptr, 0);
         }
         std::error_code ec;
         fs::remove_all(folder, ec);
