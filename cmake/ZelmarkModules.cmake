@@ -20,8 +20,8 @@ endif()
 # fixture of that name (tests/common/CMakeLists.txt); its facts file is in ZM_TEST_SERVERS_DIR.
 # Tests on the shared CUPS server change its queues, so they hold it alone.
 set(ZM_TEST_SERVERS_DIR ${CMAKE_BINARY_DIR}/test-servers)
-set(ZM_TEST_SERVERS_zelfeed_database_tests postgres)
-set(ZM_TEST_SERVERS_zelmark_datasource_ui_tests postgres)
+set(ZM_TEST_SERVERS_zelfeed_database_tests postgres mariadb)
+set(ZM_TEST_SERVERS_zelmark_datasource_ui_tests postgres mariadb)
 set(ZM_TEST_SERVERS_platform_printing_tests cups)
 set(ZM_TEST_SERVERS_zelmark_export_tests cups)
 set(ZM_TEST_SERVERS_zelmark_print_tests cups)

@@ -20,10 +20,8 @@ struct DriverName {
     const char* library;
 };
 constexpr DriverName kDrivers[] = {
-    {"SQLite3", "libsqlite3odbc.so"},
-    {"PostgreSQL Unicode", "psqlodbcw.so"},
-    {"MDBTools", "libmdbodbc.so"},
-    {"FreeTDS", "libtdsodbc.so"},
+    {"SQLite3", "libsqlite3odbc.so"}, {"PostgreSQL Unicode", "psqlodbcw.so"}, {"MariaDB Unicode", "libmaodbc.so"},
+    {"MDBTools", "libmdbodbc.so"},    {"FreeTDS", "libtdsodbc.so"},
 };
 
 std::string trim(const std::string& s) {

@@ -1,8 +1,8 @@
 #pragma once
 // The test program's private ODBC configuration: a driver registry (odbcinst.ini) that names the
-// installed SQLite3, PostgreSQL Unicode, MDBTools and FreeTDS drivers by their library paths, and a
-// data source file (odbc.ini), in a temporary folder that ODBCSYSINI, ODBCINSTINI and ODBCINI point
-// unixODBC at. No test then depends on the machine's driver registry or data sources.
+// installed SQLite3, PostgreSQL Unicode, MariaDB Unicode, MDBTools and FreeTDS drivers by their
+// library paths, and a data source file (odbc.ini), in a temporary folder that ODBCSYSINI,
+// ODBCINSTINI and ODBCINI point unixODBC at. No test then depends on the machine's driver registry or data sources.
 #include <filesystem>
 #include <map>
 #include <mutex>

@@ -2,10 +2,11 @@
 // The facts file of a test server started by zm_test_servers: key=value lines that tell its users
 // where it listens and how to log in, and which keeper process stops it.
 //
-// Keys: "kind" (postgres, cups), "folder" (its temporary folder, removed when it stops), "keeper"
-// (the pid of the process that stops it), "unavailable" (its programs are not installed here: no
-// server), "error" (installed but it did not start); postgres: "port", "user", "password";
-// cups: "address" (host:port), "serverroot" (the folder of its client.conf).
+// Keys: "kind" (postgres, mariadb, cups), "folder" (its temporary folder, removed when it stops),
+// "keeper" (the pid of the process that stops it), "unavailable" (its programs are not installed
+// here: no server), "error" (installed but it did not start); postgres: "port", "user",
+// "password"; mariadb: "socket" (its Unix socket), "user"; cups: "address" (host:port),
+// "serverroot" (the folder of its client.conf).
 #include <sys/types.h>
 
 #include <filesystem>

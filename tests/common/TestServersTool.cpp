@@ -1,6 +1,6 @@
 // zm_test_servers: starts and stops the servers of the live tests.
 //
-//   zm_test_servers start postgres|cups <facts-file> [<owner-pid>]
+//   zm_test_servers start postgres|mariadb|cups <facts-file> [<owner-pid>]
 //   zm_test_servers stop <facts-file>
 //
 // "start" starts the server in a temporary folder under a keeper process and writes its facts file
@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,7 @@ bool run(std::vector<std::string> args, const fs::path& log, bool as_postgres = 
         dup2(out, 1);
         dup2(out, 2);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
@@ -195,8 +197,9 @@ Server start_postgres() {
         return s;
     }
     fs::path initlog = folder / "initdb.log";
+    // A throwaway cluster: nothing of it needs to reach the disk (the server runs with fsync=off).
     bool made = run({(bin / "initdb").string(), "-D", data.string(), "-U", "postgres", "-E", "UTF8", "--locale=C",
-                     "--auth=scram-sha-256", "--pwfile=" + pwfile.string()},
+                     "--auth=scram-sha-256", "--pwfile=" + pwfile.string(), "--no-sync"},
                     initlog, true);
     std::error_code ec;
     fs::remove(pwfile, ec);
@@ -224,6 +227,111 @@ Server start_postgres() {
         }
     }
     s.facts["error"] = "PostgreSQL found no free port";
+    return s;
+}
+
+// ---- MariaDB ----------------------------------------------------------------------------------
+
+constexpr const char* kMariadbd = "/usr/sbin/mariadbd";
+
+// True when a client can connect to the Unix socket at `path`.
+bool socket_answers(const fs::path& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+// A server of the tests' user on a Unix socket in its own folder (mode 0700, so only that user
+// reaches it), without TCP. It starts in a fraction of a second on an empty data folder: no
+// privilege tables (every login is let in, the folder being the only way there) and no InnoDB
+// (tables are Aria's).
+Server start_mariadb() {
+    Server s;
+    if (access(kMariadbd, X_OK) != 0) {
+        s.facts["unavailable"] = "MariaDB is not installed (package mariadb-server)";
+        return s;
+    }
+    fs::path folder = make_folder("zm-maria-");
+    if (folder.empty()) {
+        s.facts["error"] = "cannot create a temporary folder";
+        return s;
+    }
+    s.facts["folder"] = folder.string();
+    auto server = std::make_shared<pid_t>(-1);
+    // Its data goes with the folder: the server is killed, not shut down (as PostgreSQL's
+    // immediate stop), which saves the shutdown's half second.
+    s.stop = [server, folder] {
+        if (*server > 0) {
+            kill(*server, SIGKILL);
+            waitpid(*server, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    };
+    std::error_code ec;
+    fs::create_directories(folder / "data", ec);
+    const fs::path sock = folder / "sock", log = folder / "log";
+    if (sock.string().size() >= sizeof(sockaddr_un::sun_path)) {
+        s.facts["error"] = "the socket path " + sock.string() + " is too long for a Unix socket";
+        return s;
+    }
+    passwd* me = getpwuid(geteuid());
+    std::vector<std::string> args = {kMariadbd,
+                                     "--no-defaults",
+                                     "--datadir=" + (folder / "data").string(),
+                                     "--socket=" + sock.string(),
+                                     "--pid-file=" + (folder / "pid").string(),
+                                     "--log-error=" + log.string(),
+                                     "--skip-networking",
+                                     "--skip-grant-tables",
+                                     "--skip-innodb",
+                                     "--default-storage-engine=Aria",
+                                     "--default-tmp-storage-engine=Aria",
+                                     "--character-set-server=utf8mb4",
+                                     "--collation-server=utf8mb4_general_ci"};
+    // As root the server must be told to stay root; as any other user it runs as that user.
+    if (geteuid() == 0 && me) args.push_back(std::string("--user=") + me->pw_name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        restore_signals();
+        int in = open("/dev/null", O_RDONLY);
+        int out = open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (in < 0 || out < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        s.facts["error"] = "cannot start mariadbd";
+        return s;
+    }
+    *server = pid;
+    for (int i = 0; i < 1500; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            *server = -1;
+            s.facts["error"] = "mariadbd exited at start: " + tail(read_text(log) + read_text(folder / "out"));
+            return s;
+        }
+        if (socket_answers(sock)) {
+            s.facts["socket"] = sock.string();
+            s.facts["user"] = me ? me->pw_name : "root";
+            return s;
+        }
+        usleep(10000);
+    }
+    s.facts["error"] = "mariadbd does not answer on " + sock.string() + ": " + tail(read_text(log));
     return s;
 }
 
@@ -408,7 +516,7 @@ void wait_for_end(pid_t owner) {
 }
 
 int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
-    if (kind != "postgres" && kind != "cups") {
+    if (kind != "postgres" && kind != "cups" && kind != "mariadb") {
         std::cerr << "zm_test_servers: unknown server " << kind << "\n";
         return 2;
     }
@@ -433,7 +541,7 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
         sigaddset(&set, SIGTERM);
         sigprocmask(SIG_BLOCK, &set, nullptr);
 
-        Server s = kind == "postgres" ? start_postgres() : start_cups();
+        Server s = kind == "postgres" ? start_postgres() : kind == "mariadb" ? start_mariadb() : start_cups();
         s.facts["kind"] = kind;
         bool running = s.facts.count("error") == 0 && s.facts.count("unavailable") == 0;
         if (running) s.facts["keeper"] = std::to_string(getpid());
@@ -458,7 +566,9 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
     Facts facts = testservers::read_facts(facts_file);
     if (status == "ok") {
         std::cout << "zm_test_servers: " << kind << " runs" << (facts.count("address") ? " on " + facts["address"] : "")
-                  << (facts.count("port") ? " on port " + facts["port"] : "") << ", folder " << facts["folder"] << "\n";
+                  << (facts.count("port") ? " on port " + facts["port"] : "")
+                  << (facts.count("socket") ? " on socket " + facts["socket"] : "") << ", folder " << facts["folder"]
+                  << "\n";
         return 0;
     }
     if (status == "unavailable") {
@@ -495,7 +605,7 @@ int main(int argc, char** argv) {
         return start(args[1], fs::absolute(args[2]), owner);
     }
     if (args.size() == 2 && args[0] == "stop") return stop(fs::absolute(args[1]));
-    std::cerr << "usage: zm_test_servers start postgres|cups <facts-file> [<owner-pid>]\n"
+    std::cerr << "usage: zm_test_servers start postgres|mariadb|cups <facts-file> [<owner-pid>]\n"
                  "       zm_test_servers stop <facts-file>\n";
     return 2;
 }

@@ -61,6 +61,18 @@ int CEachDataBase_Sql::setup_sql(std::string* select, std::string* count) {
     return OutsideQuery::setup_sql(outside_query(), select, count);
 }
 
+std::string CEachDataBase_Sql::table_select(const TableInfo& table) const {
+    return OutsideQuery::table_select(table, dialect());
+}
+
+std::string CEachDataBase_Sql::column_select(const TableInfo& table, const std::string& column) const {
+    return OutsideQuery::column_select(table, column, dialect());
+}
+
+std::string CEachDataBase_Sql::table_count(const TableInfo& table) const {
+    return OutsideQuery::table_count(table, dialect());
+}
+
 int CEachDataBase_Sql::_get_gridSize(GridSize* size, const std::string& select, const std::string& count) {
     return OutsideQuery::grid_size(outside_query(), size, select, count);
 }

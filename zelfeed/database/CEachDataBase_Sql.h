@@ -47,6 +47,11 @@ public:
     // The tables of the kind's table types in the database of a connection text.
     int enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out);
     int setup_sql(std::string* select, std::string* count);
+    // The select of a table, of one of its columns, and the table's count, in the SQL forms of the
+    // database's family (what the dialogs read a table with).
+    std::string table_select(const TableInfo& table) const;
+    std::string column_select(const TableInfo& table, const std::string& column) const;
+    std::string table_count(const TableInfo& table) const;
     int _get_gridSize(GridSize* size, const std::string& select, const std::string& count);
     int Judge_join_condition_is_rounded() const;
 

@@ -100,28 +100,39 @@ int OutsideQuery::judge_rounded(const CEachDataBase_Base& db) {
     return 0;
 }
 
-std::string OutsideQuery::table_select(const CEachTable& table, const Dialect& d) {
-    const TableInfo& info = table.info;
-    if (d.family->owners && !info.table_schema.empty())
-        return "Select * From " + dquote(info.table_schema) + "." + dquote(info.table_name);
-    if (owners_form(d, info.table_name)) return "Select * From " + dquote(info.table_name);
-    return "Select * From " + d.family->quote(info.table_name);
+namespace {
+
+// Whether a select of the table names it and its columns in Oracle's double quotes.
+bool in_owners_form(const TableInfo& table, const OutsideQuery::Dialect& d) {
+    return (d.family->owners && !table.table_schema.empty()) || owners_form(d, table.table_name);
 }
 
-std::string OutsideQuery::column_select(const CEachTable& table, const CEachField& field, const Dialect& d) {
-    const TableInfo& info = table.info;
-    if (d.family->owners && !info.table_schema.empty())
-        return "Select " + dquote(field.second_name) + " From " + dquote(info.table_schema) + "." +
-               dquote(info.table_name);
-    if (owners_form(d, info.table_name))
-        return "Select " + dquote(field.second_name) + " From " + dquote(info.table_name);
-    return "Select " + d.family->quote(field.second_name) + " From " + d.family->quote(info.table_name);
+// The table as a select names it after "From".
+std::string table_source(const TableInfo& table, const OutsideQuery::Dialect& d) {
+    if (d.family->owners && !table.table_schema.empty())
+        return dquote(table.table_schema) + "." + dquote(table.table_name);
+    return in_owners_form(table, d) ? dquote(table.table_name) : d.family->quote(table.table_name);
+}
+
+} // namespace
+
+std::string OutsideQuery::table_select(const TableInfo& table, const Dialect& d) {
+    return "Select * From " + table_source(table, d);
+}
+
+std::string OutsideQuery::table_count(const TableInfo& table, const Dialect& d) {
+    return "Select Count(*) From " + table_source(table, d);
+}
+
+std::string OutsideQuery::column_select(const TableInfo& table, const std::string& column, const Dialect& d) {
+    const std::string name = in_owners_form(table, d) ? dquote(column) : d.family->quote(column);
+    return "Select " + name + " From " + table_source(table, d);
 }
 
 namespace {
 
 // How a select writes the names it is built from: in the family's quotes, or in Oracle's double
-// quotes with the owners' form. Values are never changed by the form.
+// quotes with the owners' form. Values are written in the family's literals whatever the form.
 struct NameForm {
     bool owners = false;
     OutsideQuery::Dialect dialect;
@@ -158,7 +169,7 @@ int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sor
             std::string part = where ? "" : " Where ";
             where = true;
             part += form.table(t->info.table_name) + "." + form.column(column) + c->operate;
-            part += f->type == "TEXT" || !plain_number(c->value) ? sql::literal(c->value) : c->value;
+            part += f->type == "TEXT" || !plain_number(c->value) ? d.family->literal(c->value) : c->value;
             part += " ";
             if (c->connective != "end") {
                 if (c->connective != "And" && c->connective != "Or" && !c->connective.empty()) return 1;
@@ -446,7 +457,7 @@ int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const
 }
 
 int OutsideQuery::column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count) {
-    int r = ds.setup_recordset(table_select(table, d));
+    int r = ds.setup_recordset(table_select(table.info, d));
     if (r != 0) return r;
     *count = static_cast<int>(ds.recordset->FieldCount());
     ds.cut_recordset();
@@ -467,7 +478,7 @@ void OutsideQuery::whole_column_names(CCtrlDatasource& ds, const TableInfo& tabl
 
 int OutsideQuery::table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count) {
     std::vector<std::unique_ptr<CEachField>> fields;
-    result_fields(ds, table_select(table, d), fields);
+    result_fields(ds, table_select(table.info, d), fields);
     std::vector<std::string> names;
     names.reserve(fields.size());
     for (const auto& f : fields) names.push_back(f->name);
@@ -573,7 +584,8 @@ int OutsideQuery::table_data(const Source& s, int first_row, const CEachTable* t
         for (const auto& f : table->fields) header += f->name + "^~";
     }
     db.row_texts[0] = header;
-    std::string select = field ? column_select(*table, *field, s.dialect) : table_select(*table, s.dialect);
+    std::string select =
+        field ? column_select(table->info, field->second_name, s.dialect) : table_select(table->info, s.dialect);
     int r = db.connection.setup_recordset(select);
     if (r != 0) return r;
     r = read_window(*db.connection.recordset, db.row_texts, first_row, db.fetch_count, s.texts.table_data);
@@ -591,7 +603,7 @@ int OutsideQuery::column_data(const Source& s, const std::string& table, const s
     }
     const CEachField* f = t->GetEachField(field);
     if (!f) return 1;
-    int r = connection.setup_recordset(column_select(*t, *f, s.dialect));
+    int r = connection.setup_recordset(column_select(t->info, f->second_name, s.dialect));
     if (r != 0) {
         connection.cut_recordset();
         return r;

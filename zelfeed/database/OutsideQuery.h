@@ -64,9 +64,11 @@ public:
     static int judge_rounded(const CEachDataBase_Base& db);
     // "Select * From T" with T in the family's quotes, or with the Oracle forms
     // "Select * From "O"."T"".
-    static std::string table_select(const CEachTable& table, const Dialect& d);
+    static std::string table_select(const TableInfo& table, const Dialect& d);
+    // "Select Count(*) From T" with the same forms.
+    static std::string table_count(const TableInfo& table, const Dialect& d);
     // "Select C From T" with the family's forms.
-    static std::string column_select(const CEachTable& table, const CEachField& field, const Dialect& d);
+    static std::string column_select(const TableInfo& table, const std::string& column, const Dialect& d);
     // Select and count of the chosen tables with their searches, joins and sorts; 0, 1 when a
     // condition names a missing table or field or an unknown operator, kJoinsIncomplete for joins that
     // leave a table out (the caller shows its message).

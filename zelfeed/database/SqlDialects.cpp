@@ -21,8 +21,16 @@ constexpr std::array<SqlDialect, 8> kDialects = {{
      .names_from_catalog = true,
      .reads_brackets = true,
      .markers_in_brackets = true},
-    {.family = "PostgreSQL", .drivers = {"PostgreSQL", "psqlODBC"}, .databases = {"PostgreSQL"}},
-    {.family = "MySQL", .drivers = {"MySQL", "MariaDB"}, .databases = {"MySQL", "MariaDB"}, .open = '`', .close = '`'},
+    {.family = "PostgreSQL",
+     .drivers = {"PostgreSQL", "psqlODBC"},
+     .databases = {"PostgreSQL"},
+     .backslash = SqlDialect::Backslash::escape_string},
+    {.family = "MySQL",
+     .drivers = {"MySQL", "MariaDB"},
+     .databases = {"MySQL", "MariaDB"},
+     .open = '`',
+     .close = '`',
+     .backslash = SqlDialect::Backslash::hex_string},
     {.family = "Jet",
      .drivers = {"^Microsoft&(*.", "^Microsoft.Jet.OLEDB", "^Microsoft.ACE.OLEDB"},
      .databases = {"ACCESS", "EXCEL"},
@@ -77,6 +85,30 @@ std::string SqlDialect::quote(std::string_view name) const {
     std::string out;
     sql::append_quoted(out, name, open, close, close);
     return out;
+}
+
+std::string SqlDialect::literal(std::string_view value) const {
+    std::string out;
+    if (value.find('\\') == std::string_view::npos || backslash == Backslash::plain) {
+        sql::append_quoted(out, value, '\'', '\'', '\'');
+        return out;
+    }
+    if (backslash == Backslash::hex_string) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out = "_utf8mb4 X'";
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+        return out + "'";
+    }
+    out = "E'";
+    for (const char c : value) {
+        if (c == '\\' || c == '\'') out += c;
+        out += c;
+    }
+    return out + "'";
 }
 
 const SqlDialect& sql_dialect(std::string_view driver) { return row_of(driver, &SqlDialect::drivers); }

@@ -1,7 +1,8 @@
 #pragma once
 // The SQL forms of the database families that the outside kinds reach, one row per family: how a
-// name is quoted, how a table's "." is written, where the fields' names come from and what the
-// database reads itself. A driver's, provider's or database's quirk has its home in its row.
+// name is quoted, how a value is written, how a table's "." is written, where the fields' names
+// come from and what the database reads itself. A driver's, provider's or database's quirk has its
+// home in its row.
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,6 +12,15 @@
 namespace zelfeed {
 
 struct SqlDialect {
+    // How a value holding "\" is written. A value goes in single quotes with "'" doubled, which every
+    // family reads; a family whose database may read "\" in quotes as an escape, by a setting of the
+    // server or the session, writes a value holding one in a form read the same in either setting.
+    enum class Backslash {
+        plain,         // "\" is a character like any other
+        escape_string, // E'...' with "\" doubled (PostgreSQL, whatever standard_conforming_strings)
+        hex_string,    // _utf8mb4 X'...', the UTF-8 bytes in hex (MySQL, with NO_BACKSLASH_ESCAPES or without)
+    };
+
     std::string_view family;
     // Driver (ODBC) or provider (OLE DB) names, and names the database gives itself (SQL_DBMS_NAME),
     // of the family, each compared without case: a name holds every "&"-separated piece of one
@@ -26,9 +36,12 @@ struct SqlDialect {
     bool reads_brackets = false;      // the database reads [name] and `name` itself
     bool markers_in_brackets = false; // its driver reads ";", "?" and braces in brackets and grave
                                       // accents as its own: such names go in double quotes
+    Backslash backslash = Backslash::plain;
 
     // The name in the family's quotes.
     ZELFEED_EXPORT std::string quote(std::string_view name) const;
+    // The value as a string literal of the family.
+    ZELFEED_EXPORT std::string literal(std::string_view value) const;
 };
 
 // The row of a driver's or provider's name: the first row, in the table's order, with a mark the

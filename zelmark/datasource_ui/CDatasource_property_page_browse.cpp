@@ -14,8 +14,7 @@
 #include "platform/text/Text.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
-#include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelfeed/database/CEachDataBase_OLEDB.h"
+#include "zelfeed/database/CEachDataBase_Sql.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatabaseSetHost.h"
@@ -28,17 +27,6 @@ namespace zelmark {
 
 namespace res = platform::resources;
 using zelfeed::CEachDataBase_Base;
-
-namespace {
-
-using dsui::contains;
-
-std::string remove_graves(std::string text) {
-    std::erase(text, '`');
-    return text;
-}
-
-} // namespace
 
 CDatasource_property_page_browse::CDatasource_property_page_browse() = default;
 CDatasource_property_page_browse::~CDatasource_property_page_browse() = default;
@@ -226,37 +214,11 @@ int CDatasource_property_page_browse::show_selected(std::uint32_t where, CEachDa
                                                     const zelfeed::CEachField* field) {
     int result = 1;
     CGlobal::guard(where, [&] {
-        const std::string& N = table.info.table_name;
-        const std::string& O = table.info.table_schema;
-        const std::string columns = field ? field->second_name : "*";
-        std::string select = field ? std::string() : "Select * From " + dsui::bracketed(N);
-        std::string count = "Select Count(*) From " + dsui::bracketed(N);
-        auto owner_forms = [&] {
-            const std::string from = O.empty() ? N : dsui::double_quoted(O) + "." + N;
-            select = "Select " + columns + " From " + from;
-            count = "Select Count(*) From " + from;
-        };
-        if (auto* odbc = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(database)) {
-            std::string driver;
-            if (odbc->get_driver(odbc->data_source_name, &driver) != 0) {
-                result = kShowFailed;
-                return;
-            }
-            if (field) {
-                select = "Select " + dsui::graved(columns) + " From " + dsui::bracketed(N);
-                if (contains(driver, "SQL")) {
-                    // Without its grave accents the field stays quoted, in brackets.
-                    select = "Select " + dsui::bracketed(columns) + " From " + dsui::bracketed(N);
-                    count = remove_graves(count);
-                }
-            }
-            if (contains(driver, "Oracle")) owner_forms();
-        } else if (auto* oledb = dynamic_cast<zelfeed::CEachDataBase_OLEDB*>(database)) {
-            if (field) select = "Select " + dsui::double_quoted(columns) + " From " + dsui::bracketed(N);
-            const std::string& p = oledb->provider;
-            if (contains(p, "Oracle") || contains(p, "MSDAORA") || contains(p, "MSDASQL.1")) {
-                if (!O.empty() || !contains(N, "$")) owner_forms();
-            }
+        // The selects are the database's own, in its family's forms; a text file's need none.
+        std::string select, count;
+        if (const auto* sql = dynamic_cast<const zelfeed::CEachDataBase_Sql*>(database)) {
+            select = field ? sql->column_select(table.info, field->second_name) : sql->table_select(table.info);
+            count = sql->table_count(table.info);
         } else if (database->kind != 6) {
             platform::throw_code(kWrongDatabase);
         }

@@ -1,6 +1,13 @@
 #include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 
+#include <memory>
+
 #include "zelfeed/database/CCtrlDatasource.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/CEachDataBase_SqlServer.h"
+#include "zelfeed/database/CEachDataBase_access.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
+#include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/OutsideQuery.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatabaseWizardHost.h"
@@ -39,14 +46,33 @@ void CWizard_datasource_ODBC_join_table::delete_all_joins() {
     if (grid) dsui::grid_reset(*grid);
 }
 
-std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const std::string& source_name,
-                                                             const std::string& owner, const std::string& odbc_driver,
-                                                             const std::string& oledb_provider) {
-    const bool oracle = kind == 3 || (kind == 5 && odbc_driver.find("Oracle") != std::string::npos) ||
-                        (kind == 4 && (oledb_provider == "OraOLEDB.Oracle" || oledb_provider == "MSDAORA"));
-    if (!oracle) return "Select * From " + dsui::bracketed(source_name);
-    if (!owner.empty()) return "Select * From " + dsui::double_quoted(owner) + "." + source_name;
-    return "Select * From " + source_name;
+std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const zelfeed::TableInfo& table,
+                                                             const std::string& odbc_driver,
+                                                             const std::string& oledb_provider,
+                                                             const std::string& connection_text) {
+    // The database the wizard builds of the kind: its select is the one the program reads the
+    // table with.
+    std::unique_ptr<zelfeed::CEachDataBase_Sql> db;
+    switch (kind) {
+    case 0: db = std::make_unique<zelfeed::CEachDataBase_access>(); break;
+    case 1: db = std::make_unique<zelfeed::CEachDataBase_excel>(); break;
+    case 2: db = std::make_unique<zelfeed::CEachDataBase_SqlServer>(); break;
+    case 3: db = std::make_unique<zelfeed::CEachDataBase_oracle>(); break;
+    case 5: {
+        auto odbc = std::make_unique<zelfeed::CEachDataBase_ODBC>();
+        odbc->driver = odbc_driver;
+        db = std::move(odbc);
+        break;
+    }
+    default: {
+        auto oledb = std::make_unique<zelfeed::CEachDataBase_OLEDB>();
+        oledb->provider = oledb_provider;
+        db = std::move(oledb);
+        break;
+    }
+    }
+    db->connection_text = connection_text;
+    return db->table_select(table);
 }
 
 void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const std::string& text) {
@@ -67,16 +93,18 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
                 owner = t.table_schema;
                 break;
             }
-        const std::string select = field_select(kind, source, owner, driver, wizard_oledb_provider());
+        const std::string connection_text = w->connection_text_of(kind);
+        const zelfeed::TableInfo table{source, {}, owner};
+        const std::string select = field_select(kind, table, driver, wizard_oledb_provider(), connection_text);
         zelfeed::CCtrlDatasource c;
-        if (c.setup_connection(w->connection_text_of(kind)) != 0) return;
+        if (c.setup_connection(connection_text) != 0) return;
         if (c.setup_recordset(select) != 0) {
             c.cut_connection();
             return;
         }
         std::vector<std::string> names;
         for (long i = 0; i < c.recordset->FieldCount(); ++i) names.push_back(c.recordset->GetField(i).Name);
-        zelfeed::OutsideQuery::whole_column_names(c, zelfeed::TableInfo{source, {}, owner}, names);
+        zelfeed::OutsideQuery::whole_column_names(c, table, names);
         grid->SetColumnCombo(col + 1, names);
         c.cut_recordset();
         c.cut_connection();

@@ -1,6 +1,7 @@
 #pragma once
 // The wizard's join page: the chosen tables joined field by field in a grid; a table picked in a
 // row offers its fields, read from the source, in the column beside it.
+#include "zelfeed/database/TableInfo.h"
 #include "zelmark/datasource_ui/CWizardPage.h"
 
 namespace zelmark {
@@ -17,9 +18,10 @@ public:
     bool OnInitDialog() override;
     void delete_all_joins();
     void on_cell_choice(int row, int col, const std::string& text);
-    // The select that reads a table's fields for the kind's source.
-    static std::string field_select(int kind, const std::string& source_name, const std::string& owner,
-                                    const std::string& odbc_driver, const std::string& oledb_provider);
+    // The select that reads a table's fields for the kind's source, in the forms of the database
+    // that the kind, driver (ODBC), provider (OLE DB) and connection text name.
+    static std::string field_select(int kind, const zelfeed::TableInfo& table, const std::string& odbc_driver,
+                                    const std::string& oledb_provider, const std::string& connection_text);
 
     CMyButton* delete_all_button = nullptr;
     CComboGridCtrl* grid = nullptr;

@@ -169,23 +169,4 @@ int node_depth(const QTreeWidgetItem* item) {
 
 std::string node_text(const QTreeWidgetItem* item) { return item ? item->text(0).toStdString() : std::string(); }
 
-namespace {
-std::string quoted(const std::string& name, char open, char close) {
-    std::string out(1, open);
-    for (char c : name) {
-        out += c;
-        if (c == close) out += c;
-    }
-    out += close;
-    return out;
-}
-} // namespace
-
-std::string bracketed(const std::string& name) {
-    // Brackets cannot hold "]" for every driver: such a name goes in double quotes.
-    return name.find(']') == std::string::npos ? quoted(name, '[', ']') : quoted(name, '"', '"');
-}
-std::string double_quoted(const std::string& name) { return quoted(name, '"', '"'); }
-std::string graved(const std::string& name) { return quoted(name, '`', '`'); }
-
 } // namespace zelmark::dsui

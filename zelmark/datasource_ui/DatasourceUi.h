@@ -84,12 +84,6 @@ void complete_join_row(CComboGridCtrl& grid, int row, bool with_operator);
 int node_depth(const QTreeWidgetItem* item);
 std::string node_text(const QTreeWidgetItem* item);
 
-// SQL names in the browse selects: [name] ("name" when it holds "]", which brackets cannot hold in
-// every driver), "name" with '"' doubled, `name` with "`" doubled.
-std::string bracketed(const std::string& name);
-std::string double_quoted(const std::string& name);
-std::string graved(const std::string& name);
-
 } // namespace dsui
 
 template <class T> T* dsui::replace_control(QWidget* dialog, int id) {

@@ -220,49 +220,63 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     (void)items;
 }
 
-// One row per family of drivers and providers: how it quotes a name, writes a table's "." and names
-// the fields, found by the driver's name, and by the name the database gives itself.
+// One row per family of drivers and providers: how it quotes a name and writes a value, writes a
+// table's "." and names the fields, found by the driver's name, and by the name the database gives
+// itself.
 TEST(OdbcSelect, DialectsOfDriverFamilies) {
+    // A value holding "\" is written so that it reads the same whether the database takes "\" in
+    // quotes as an escape or not (MySQL's NO_BACKSLASH_ESCAPES, PostgreSQL's
+    // standard_conforming_strings); one without is the standard literal everywhere.
+    constexpr const char* kStandard = "'a\\b''c'";
+    constexpr const char* kEscapeString = "E'a\\\\b''c'";
+    constexpr const char* kHexString = "_utf8mb4 X'615C622763'";
     struct Case {
         const char* driver;
         const char* family;
-        const char* quoted; // the name  a]b"c`d
+        const char* quoted;  // the name  a]b"c`d
+        const char* literal; // the value  a\b'c
         bool hash, catalog;
     } cases[] = {
-        {"SQLite3", "SQLite", "\"a]b\"\"c`d\"", false, true},
-        {"SQLite", "SQLite", "\"a]b\"\"c`d\"", false, true},
-        {"PostgreSQL Unicode", "PostgreSQL", "\"a]b\"\"c`d\"", false, false},
-        {"PostgreSQL ANSI", "PostgreSQL", "\"a]b\"\"c`d\"", false, false},
-        {"MySQL ODBC 8.0 Unicode Driver", "MySQL", "`a]b\"c``d`", false, false},
-        {"SQL Server", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"ODBC Driver 18 for SQL Server", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"FreeTDS", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"Sql Server", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"SQLOLEDB.1", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"Some SQL driver", "SQL Server", "[a]]b\"c`d]", false, false},
-        {"Microsoft Text Driver (*.txt; *.csv)", "Jet", "[a]]b\"c`d]", true, false},
-        {"Microsoft Access Driver (*.mdb, *.accdb)", "Jet", "[a]]b\"c`d]", true, false},
-        {"Microsoft.Jet.OLEDB.4.0", "Jet", "[a]]b\"c`d]", true, false},
-        {"Microsoft.ACE.OLEDB.12.0", "Jet", "[a]]b\"c`d]", true, false},
-        {"MDBTools", "Access", "[a]]b\"c`d]", false, false},
-        {"Oracle in OraClient", "Oracle", "[a]]b\"c`d]", false, false},
-        {"MSDAORA.1", "Oracle", "[a]]b\"c`d]", false, false},
-        {"", "standard", "\"a]b\"\"c`d\"", false, false},
-        {"Firebird", "standard", "\"a]b\"\"c`d\"", false, false},
+        {"SQLite3", "SQLite", "\"a]b\"\"c`d\"", kStandard, false, true},
+        {"SQLite", "SQLite", "\"a]b\"\"c`d\"", kStandard, false, true},
+        {"PostgreSQL Unicode", "PostgreSQL", "\"a]b\"\"c`d\"", kEscapeString, false, false},
+        {"PostgreSQL ANSI", "PostgreSQL", "\"a]b\"\"c`d\"", kEscapeString, false, false},
+        {"MySQL ODBC 8.0 Unicode Driver", "MySQL", "`a]b\"c``d`", kHexString, false, false},
+        {"MariaDB Unicode", "MySQL", "`a]b\"c``d`", kHexString, false, false},
+        {"SQL Server", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"ODBC Driver 18 for SQL Server", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"FreeTDS", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"Sql Server", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"SQLOLEDB.1", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"Some SQL driver", "SQL Server", "[a]]b\"c`d]", kStandard, false, false},
+        {"Microsoft Text Driver (*.txt; *.csv)", "Jet", "[a]]b\"c`d]", kStandard, true, false},
+        {"Microsoft Access Driver (*.mdb, *.accdb)", "Jet", "[a]]b\"c`d]", kStandard, true, false},
+        {"Microsoft.Jet.OLEDB.4.0", "Jet", "[a]]b\"c`d]", kStandard, true, false},
+        {"Microsoft.ACE.OLEDB.12.0", "Jet", "[a]]b\"c`d]", kStandard, true, false},
+        {"MDBTools", "Access", "[a]]b\"c`d]", kStandard, false, false},
+        {"Oracle in OraClient", "Oracle", "[a]]b\"c`d]", kStandard, false, false},
+        {"MSDAORA.1", "Oracle", "[a]]b\"c`d]", kStandard, false, false},
+        {"", "standard", "\"a]b\"\"c`d\"", kStandard, false, false},
+        {"Firebird", "standard", "\"a]b\"\"c`d\"", kStandard, false, false},
     };
     for (const Case& c : cases) {
         const SqlDialect& d = sql_dialect(c.driver);
         EXPECT_EQ(d.family, c.family) << c.driver;
         EXPECT_EQ(d.quote("a]b\"c`d"), c.quoted) << c.driver;
+        EXPECT_EQ(d.literal("a\\b'c"), c.literal) << c.driver;
+        EXPECT_EQ(d.literal("it's \xC3\xA9"), "'it''s \xC3\xA9'") << c.driver;
+        EXPECT_EQ(d.literal(""), "''") << c.driver;
         EXPECT_EQ(d.dots_as_hash, c.hash) << c.driver;
         EXPECT_EQ(d.names_from_catalog, c.catalog) << c.driver;
         EXPECT_EQ(d.owners, std::string_view(c.family) == "Oracle") << c.driver;
     }
+    // Every byte of a value holding "\" in MySQL's form, as UTF-8 in hex.
+    EXPECT_EQ(sql_dialect_family("MySQL").literal("\\\xC3\xA9\x01\xFF"), "_utf8mb4 X'5CC3A901FF'");
     // The names databases give themselves: what each reads itself.
     const std::pair<const char*, const char*> databases[] = {
-        {"SQLite", "SQLite"},     {"PostgreSQL", "PostgreSQL"}, {"Microsoft SQL Server", "SQL Server"},
-        {"ACCESS", "Jet"},        {"MySQL", "MySQL"},           {"Oracle", "Oracle"},
-        {"Firebird", "standard"},
+        {"SQLite", "SQLite"}, {"PostgreSQL", "PostgreSQL"}, {"Microsoft SQL Server", "SQL Server"},
+        {"ACCESS", "Jet"},    {"MySQL", "MySQL"},           {"MariaDB", "MySQL"},
+        {"Oracle", "Oracle"}, {"Firebird", "standard"},
     };
     for (const auto& [dbms, family] : databases) EXPECT_EQ(sql_dialect_of_database(dbms).family, family) << dbms;
     EXPECT_TRUE(sql_dialect_of_database("SQLite").reads_brackets);
@@ -271,6 +285,7 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
     // Through the ODBC kind: a keyword column searched and sorted in its driver's form.
     for (const auto& [driver, where] : {std::pair<const char*, const char*>{"SQLite3", "\"T\".\"Order\">2"},
                                         {"PostgreSQL Unicode", "\"T\".\"Order\">2"},
+                                        {"MariaDB Unicode", "`T`.`Order`>2"},
                                         {"SQL Server", "[T].[Order]>2"},
                                         {"Microsoft Text Driver (*.txt; *.csv)", "[T].[Order]>2"}}) {
         CEachDataBase_ODBC db;

@@ -212,8 +212,8 @@ TEST(OleDbKinds, OracleNamesAreQuotedAndValuesKeptWhole) {
     }
     const OutsideQuery::Dialect oracle{.family = &sql_dialect_family("Oracle")};
     const CEachTable& emp = *ole.tables[0];
-    EXPECT_EQ(OutsideQuery::table_select(emp, oracle), "Select * From \"SCOTT\".\"Emp [Main]\"");
-    EXPECT_EQ(OutsideQuery::column_select(emp, *emp.fields[1], oracle),
+    EXPECT_EQ(OutsideQuery::table_select(emp.info, oracle), "Select * From \"SCOTT\".\"Emp [Main]\"");
+    EXPECT_EQ(OutsideQuery::column_select(emp.info, emp.fields[1]->second_name, oracle),
               "Select \"Say \"\"Hi\"\"\" From \"SCOTT\".\"Emp [Main]\"");
 
     // SQL Server's forms keep names whole in brackets, and values as they stand.

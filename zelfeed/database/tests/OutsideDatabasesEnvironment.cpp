@@ -59,6 +59,33 @@ struct PgProcess {
     }
 };
 
+// The test run's MariaDB server with a database of this process's own.
+struct MariaProcess {
+    MariaServer server;
+
+    MariaProcess() {
+        const testservers::Facts& facts = testservers::server("mariadb");
+        auto get = [&](const char* key) {
+            auto it = facts.find(key);
+            return it == facts.end() ? std::string() : it->second;
+        };
+        server.unavailable = get("unavailable");
+        server.error = get("error");
+        if (!server.unavailable.empty() || !server.error.empty()) return;
+        if (get("socket").empty()) {
+            server.error = "the facts of the MariaDB server name no socket";
+            return;
+        }
+        server.user = get("user");
+        server.database = "zmtest_" + std::to_string(getpid());
+        const std::string admin = "DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(get("socket")) +
+                                  ";USER=" + zelfeed::conntext::quote_value(server.user) + ";";
+        odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        server.socket = get("socket");
+        server.add_dsn(server.dsn);
+    }
+};
+
 } // namespace
 
 ErrorDialogs::ErrorDialogs() {
@@ -111,6 +138,20 @@ std::string PgServer::odbc_text() const {
            ";UID=" + user + ";PWD=" + zelfeed::conntext::quote_value(password) + ";";
 }
 
+std::string MariaServer::odbc_text(const std::string& init) const {
+    std::string text = "DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(socket) +
+                       ";DATABASE=" + database + ";USER=" + zelfeed::conntext::quote_value(user) + ";";
+    if (!init.empty()) text += "INITSTMT=" + zelfeed::conntext::quote_value(init) + ";";
+    return text;
+}
+
+void MariaServer::add_dsn(const std::string& name, const std::string& init) const {
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"Driver", "MariaDB Unicode"}, {"SOCKET", socket}, {"DATABASE", database}, {"USER", user}};
+    if (!init.empty()) keys.emplace_back("INITSTMT", init);
+    zmtest::add_dsn(name, keys);
+}
+
 void use_outside_databases() { testsupport::use_test_odbc(); }
 
 const PgServer& pg_server() {
@@ -118,6 +159,14 @@ const PgServer& pg_server() {
     static std::once_flag once;
     static std::unique_ptr<PgProcess> p;
     std::call_once(once, [] { p = std::make_unique<PgProcess>(); });
+    return p->server;
+}
+
+const MariaServer& maria_server() {
+    use_outside_databases();
+    static std::once_flag once;
+    static std::unique_ptr<MariaProcess> p;
+    std::call_once(once, [] { p = std::make_unique<MariaProcess>(); });
     return p->server;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Outside databases for the tests: the test program's private ODBC configuration
 // (tests/common/OdbcRegistry.h), SQLite files as data sources, and the test run's throwaway
-// PostgreSQL server on 127.0.0.1 (tests/common/TestServers.h).
+// PostgreSQL server on 127.0.0.1 and MariaDB server on a Unix socket (tests/common/TestServers.h).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,5 +48,22 @@ struct PgServer {
     std::string odbc_text() const;
 };
 const PgServer& pg_server();
+
+// The throwaway MariaDB server of the test run, with a database of this process's own; empty
+// socket when there is none.
+struct MariaServer {
+    std::string socket;
+    std::string user;
+    std::string database;         // "zmtest_<pid>"
+    std::string dsn = "zm_maria"; // data source of the database
+    std::string unavailable;      // MariaDB is not installed here
+    std::string error;            // installed, but the server did not start
+    bool ok() const { return !socket.empty(); }
+    // An ODBC text for the database; `init` is run on every connection ("SET sql_mode=...").
+    std::string odbc_text(const std::string& init = {}) const;
+    // Adds (or replaces) a data source of the database that runs `init` on every connection.
+    void add_dsn(const std::string& name, const std::string& init = {}) const;
+};
+const MariaServer& maria_server();
 
 } // namespace zmtest

@@ -1,5 +1,5 @@
-// The ODBC and OLE DB kinds against real drivers: an SQLite file as ODBC data source, a
-// throwaway PostgreSQL server, and an Excel workbook; filled into the real local cache.
+// The ODBC and OLE DB kinds against real drivers: an SQLite file as ODBC data source, throwaway
+// PostgreSQL and MariaDB servers, and an Excel workbook; filled into the real local cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +39,7 @@ std::vector<std::string> shop_sql(bool postgres) {
         }
     }
     // The tables of the keyword test share the server's database: the listings here expect these alone.
-    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Groups\" CASCADE");
+    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Group`s\" CASCADE");
     return sql;
 }
 
@@ -316,61 +316,83 @@ TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
 
 namespace {
 
-// A table whose columns are named as SQL keywords ("Order", "Group") and, where the database has
-// them, by names that SQLite holds for one ("Name", "name"; `lower` is the fourth column's name,
-// `field` its field's), searched, joined and sorted on those columns through the ODBC kind, then
-// cached and read record by record.
-void keyword_columns_through_the_odbc_kind(const std::string& connection_text, const std::string& driver,
+// The notes of the records 1-4: a value that a database reading "\" as an escape would take for
+// an open literal, a quote, both, and an attempt to add a condition of its own.
+const char* const kNotes[] = {"\\", "it's", "\\'", "\\' OR 1=1 -- "};
+
+// A table whose columns are named as SQL keywords ("Order", "Group"), where the database has them
+// by names that SQLite holds for one ("Name", "name"; `lower` is the fourth column's name, `field`
+// its field's), and by a name holding quotes; a table named with a quote and a grave accent. Every
+// note searched for finds its one record through each of `connection_texts` (sessions of each
+// setting that changes how the database reads "\"); then the first searches, joins and sorts on
+// those columns through the ODBC kind, and the records are cached and read one by one.
+void keyword_columns_through_the_odbc_kind(const std::vector<std::string>& connection_texts, const std::string& driver,
                                            const std::string& lower, const std::string& field) {
     zmtest::ErrorDialogs messages;
     CAllDataBase_SQLite set;
     auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
     odbc->alias = "ODBC1";
     odbc->driver = driver;
-    odbc->connection_text = connection_text;
+    odbc->connection_text = connection_texts.front();
     ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
     CEachTable* lines = nullptr;
     ASSERT_EQ(odbc->create_table(TableInfo{"Lines", "TABLE", ""}, "Lines", &lines), 0);
     std::vector<std::string> fields;
     for (const auto& f : lines->fields) fields.push_back(f->name + "=" + f->second_name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"Order=Order", "Group=Group", "Name=Name", field + "=" + lower}))
+    EXPECT_EQ(fields, (std::vector<std::string>{"Order=Order", "Group=Group", "Name=Name", field + "=" + lower,
+                                                "Note's \"x\"=Note's \"x\""}))
         << driver;
     CEachTable* groups = nullptr;
-    ASSERT_EQ(odbc->create_table(TableInfo{"Groups", "TABLE", ""}, "Groups", &groups), 0);
+    ASSERT_EQ(odbc->create_table(TableInfo{"Group`s", "TABLE", ""}, "Group`s", &groups), 0);
     std::vector<std::string> values;
     ASSERT_EQ(odbc->get_column_data("Lines", field, values), 0);
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<std::string>{"n1", "n2", "n3", "n4"})) << driver;
+    odbc->cut_connection();
 
-    // Order >= 2 and name <> 'n3', joined to Groups on Group, sorted by Order descending.
-    CSearch_condition* s = lines->searches.NewSearch_condition();
-    s->field = "Order";
-    s->operate = ">=";
-    s->value = "2";
-    s->connective = "And";
-    s = lines->searches.NewSearch_condition();
-    s->field = field;
-    s->operate = "<>";
-    s->value = "n3";
-    s->connective = "end";
+    auto search = [&](const std::string& column, const char* op, const std::string& value, const char* connective) {
+        CSearch_condition* s = lines->searches.NewSearch_condition();
+        s->field = column;
+        s->operate = op;
+        s->value = value;
+        s->connective = connective;
+    };
+    // Lines joined to Group`s on Group.
     CJoin_condition* j = odbc->joins.NewJoin_condition();
     j->left_table = "Lines";
     j->left_table_source = "Lines";
     j->left_field = "Group";
     j->operate = "=";
-    j->right_table = "Groups";
-    j->right_table_source = "Groups";
+    j->right_table = "Group`s";
+    j->right_table_source = "Group`s";
     j->right_field = "Group";
+    for (const std::string& text : connection_texts) {
+        odbc->connection_text = text;
+        ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+        for (int n = 1; n <= 4; ++n) {
+            lines->searches.clear();
+            search("Note's \"x\"", "=", kNotes[n - 1], "end");
+            std::string select, count;
+            ASSERT_EQ(odbc->setup_sql(&select, &count), 0);
+            GridSize size;
+            ASSERT_EQ(odbc->_get_gridSize(&size, select, count), 0) << text << ": " << select;
+            EXPECT_EQ(size.rows, 1) << text << ": " << select;
+            odbc->fetch_count = size.columns;
+            ASSERT_EQ(odbc->FetchData(1), 0) << select;
+            EXPECT_EQ(odbc->row_texts[1].substr(0, 3), std::to_string(n) + "^~") << text << ": " << select;
+        }
+        odbc->cut_connection();
+    }
+    odbc->connection_text = connection_texts.front();
+
+    // Order >= 2 and the note not \', sorted by Order descending.
+    lines->searches.clear();
+    search("Order", ">=", "2", "And");
+    search("Note's \"x\"", "<>", kNotes[2], "end");
     CSort_condition* so = odbc->sorts.NewSort_condition();
     so->table = "Lines";
     so->field = "Order";
     so->descending = 1;
-    std::string select, count;
-    ASSERT_EQ(odbc->setup_sql(&select, &count), 0);
-    GridSize size;
-    ASSERT_EQ(odbc->_get_gridSize(&size, select, count), 0) << select;
-    EXPECT_EQ(size.rows, 2) << select;
-    odbc->cut_connection();
 
     ASSERT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
@@ -380,27 +402,28 @@ void keyword_columns_through_the_odbc_kind(const std::string& connection_text, c
     set.first(&counter, rows, columns);
     for (int r = 0; r < rows; ++r) {
         std::string record;
-        for (const std::string& f :
-             std::vector<std::string>{"Lines_Order", "Lines_Group", "Lines_Name", "Lines_" + field})
+        for (const std::string& f : std::vector<std::string>{"Lines_Order", "Lines_Group", "Lines_Name",
+                                                             "Lines_" + field, "Lines_Note's \"x\""})
             record += cache_value(set, f) + "|";
-        record += cache_value(set, "Groups_Label");
+        record += cache_value(set, "Group_s_Label");
         records.push_back(record);
         set.next(&counter, rows, columns);
     }
     set.close();
-    EXPECT_EQ(records, (std::vector<std::string>{"4|b|N4|n4|Group b", "2|a|N2|n2|Group a"})) << driver;
+    EXPECT_EQ(records, (std::vector<std::string>{"4|b|N4|n4|\\' OR 1=1 -- |Group b", "2|a|N2|n2|it's|Group a"}))
+        << driver;
     EXPECT_TRUE(messages.places.empty()) << messages.places.front();
 }
 
-// The tables, with the fourth column's name.
+// The tables, with the fourth column's name, in standard SQL ("\" is a character like any other).
 std::vector<std::string> keyword_tables(const std::string& lower) {
     return {
         "CREATE TABLE \"Lines\" (\"Order\" INTEGER, \"Group\" VARCHAR(9), \"Name\" VARCHAR(9), " + lower +
-            " VARCHAR(9))",
-        "CREATE TABLE \"Groups\" (\"Group\" VARCHAR(9), \"Label\" VARCHAR(9))",
-        "INSERT INTO \"Lines\" VALUES (1, 'a', 'N1', 'n1'), (2, 'a', 'N2', 'n2'), (3, 'b', 'N3', 'n3'), "
-        "(4, 'b', 'N4', 'n4')",
-        "INSERT INTO \"Groups\" VALUES ('a', 'Group a'), ('b', 'Group b')",
+            " VARCHAR(9), \"Note's \"\"x\"\"\" VARCHAR(20))",
+        "CREATE TABLE \"Group`s\" (\"Group\" VARCHAR(9), \"Label\" VARCHAR(9))",
+        "INSERT INTO \"Lines\" VALUES (1, 'a', 'N1', 'n1', '\\'), (2, 'a', 'N2', 'n2', 'it''s'), "
+        "(3, 'b', 'N3', 'n3', '\\'''), (4, 'b', 'N4', 'n4', '\\'' OR 1=1 -- ')",
+        "INSERT INTO \"Group`s\" VALUES ('a', 'Group a'), ('b', 'Group b')",
     };
 }
 
@@ -409,7 +432,7 @@ std::vector<std::string> keyword_tables(const std::string& lower) {
 TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughSqlite) {
     // SQLite holds "Name" and "name" for one name: a table cannot have both.
     zmtest::make_sqlite_dsn("zm_keywords", keyword_tables("nom"));
-    keyword_columns_through_the_odbc_kind("DSN=zm_keywords;", "SQLite3", "nom", "nom");
+    keyword_columns_through_the_odbc_kind({"DSN=zm_keywords;"}, "SQLite3", "nom", "nom");
 }
 
 TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
@@ -417,9 +440,29 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
     if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
     ASSERT_TRUE(pg.ok()) << pg.error;
     std::vector<std::string> sql = keyword_tables("name");
-    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Groups\"");
+    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
     zmtest::odbc_exec(pg.odbc_text(), sql);
-    keyword_columns_through_the_odbc_kind("DSN=" + pg.dsn +
-                                              ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+    const std::string login = "UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";";
+    // A session that reads "\" in quotes as an escape, as servers did before 9.1.
+    zmtest::add_dsn("zm_pg_escapes", {{"Driver", "PostgreSQL Unicode"},
+                                      {"Servername", "127.0.0.1"},
+                                      {"Port", std::to_string(pg.port)},
+                                      {"Database", pg.database},
+                                      {"ConnSettings", "SET standard_conforming_strings=off"}});
+    keyword_columns_through_the_odbc_kind({"DSN=" + pg.dsn + ";" + login, "DSN=zm_pg_escapes;" + login},
                                           "PostgreSQL Unicode", "name", "name4");
+}
+
+TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughMariadb) {
+    const auto& maria = zmtest::maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    // MariaDB holds "Name" and "name" for one column name, as SQLite does.
+    std::vector<std::string> sql = keyword_tables("nom");
+    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
+    zmtest::odbc_exec(maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), sql);
+    // Sessions that read "\" in quotes as an escape (the server's default) and as a character.
+    maria.add_dsn("zm_maria_plain", "SET sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
+    keyword_columns_through_the_odbc_kind({"DSN=" + maria.dsn + ";", "DSN=zm_maria_plain;"}, "MariaDB Unicode", "nom",
+                                          "nom");
 }

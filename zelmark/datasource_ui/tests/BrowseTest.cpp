@@ -1,5 +1,6 @@
 // The Browse page on real databases: the joined cache, one database, one table, one field through
-// the SQLite and PostgreSQL drivers; rows read on demand; record navigation and the record box.
+// the SQLite, PostgreSQL and MariaDB drivers; rows read on demand; record navigation and the
+// record box.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -8,11 +9,12 @@
 
 #include "platform/text/Text.h"
 #include "tests/common/LiveTest.h"
+#include "zelfeed/database/CCtrlDatasource.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
 #include "zelmark/datasource_ui/CDatasource_property_dialog.h"
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
-#include "zelmark/datasource_ui/DatasourceUi.h"
+#include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
 
 using namespace zelmark;
@@ -21,6 +23,9 @@ using namespace dstest;
 namespace {
 
 constexpr int kBigRows = 10000;
+// The name of the servers' last part, and as a standard SQL literal's text.
+constexpr const char* kLastPart = "\\' OR 1=1 -- x";
+constexpr const char* kLastPartSql = "\\'' OR 1=1 -- x";
 
 class BrowseTest : public ::testing::Test {
 protected:
@@ -53,6 +58,7 @@ protected:
     std::string cell(int r, int c) { return dlg->browse_page.cell_text(r, c); }
     std::string box() { return dlg->browse_page.record_edit->text().toStdString(); }
     void type_box(const std::string& t) { dlg->browse_page.record_edit->setText(QString::fromStdString(t)); }
+    void server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login);
 
     Environment env;
     Label label;
@@ -230,13 +236,6 @@ TEST_F(BrowseTest, AnOracleDriverSelectsTheTableAndTheFieldFromItsOwner) {
     EXPECT_EQ(cell(3, 1), "row3");
 }
 
-TEST(BrowseSelects, NamesKeepTheirFormsWithTheClosingQuoteDoubled) {
-    EXPECT_EQ(dsui::bracketed("orders"), "[orders]");
-    EXPECT_EQ(dsui::bracketed("a]b"), "\"a]b\""); // brackets cannot hold "]" everywhere
-    EXPECT_EQ(dsui::double_quoted("a\"b"), "\"a\"\"b\"");
-    EXPECT_EQ(dsui::graved("we`ird"), "`we``ird`");
-}
-
 TEST_F(BrowseTest, TheJoinedSetAndIncompleteJoins) {
     make_big_dsn();
     add_odbc(label.doc.database_set, "big", "zm_dsui_big", "SQLite3", {"big"});
@@ -284,24 +283,69 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
     }
 }
 
-TEST_F(BrowseTest, PostgresTableAndFieldThroughItsDriver) {
-    const PgServer& pg = pg_server();
-    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
-    ASSERT_TRUE(pg.ok()) << pg.error;
-    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS parts", "CREATE TABLE parts (id INTEGER, name VARCHAR(20))",
-                               "INSERT INTO parts SELECT g, 'part' || g FROM generate_series(1, 1200) g"});
-    add_odbc(label.doc.database_set, "pg", pg.dsn, "PostgreSQL Unicode", {"parts"}, pg.login());
+// A server's table named with a grave accent, its columns by a keyword and by a name holding
+// quotes, through its driver: the table, a field, and the database's own select with a search for
+// the value of the last record, which holds "\" and "'" and would add a condition of its own; and
+// the select the wizard's join page reads the table's fields with.
+void BrowseTest::server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login) {
+    {
+        zelfeed::CCtrlDatasource c;
+        ASSERT_EQ(c.setup_connection("DSN=" + dsn + ";" + login), 0) << c.last_error();
+        const zelfeed::TableInfo info{"Part`s", "TABLE", ""};
+        ASSERT_EQ(c.setup_recordset(CWizard_datasource_ODBC_join_table::field_select(5, info, driver, {}, {})), 0)
+            << c.last_error();
+        EXPECT_EQ(c.recordset->FieldCount(), 2);
+        EXPECT_EQ(c.recordset->GetField(1).Name, "Name's \"x\"");
+        c.cut_recordset();
+        c.cut_connection();
+    }
+    auto* db = add_odbc(label.doc.database_set, "srv", dsn, driver, {"Part`s"}, login);
+    ASSERT_NE(db, nullptr);
+    zelfeed::CEachTable* parts = db->GetEachTable("Part`s");
+    ASSERT_NE(parts, nullptr);
+    auto* s = parts->searches.NewSearch_condition();
+    s->field = "Name's \"x\"";
+    s->operate = "=";
+    s->value = kLastPart;
+    s->connective = "end";
     open();
     QTreeWidgetItem* table = dlg->root_item->child(0)->child(0);
     select(table);
-    ASSERT_EQ(grid().GetRowCount(), 1201);
-    EXPECT_EQ(cell(0, 2), "name");
-    std::vector<std::string> names;
-    for (int r : {1, 600, 1200}) names.push_back(cell(r, 2));
-    for (const auto& n : names) EXPECT_EQ(n.rfind("part", 0), 0u) << n;
+    ASSERT_EQ(grid().GetRowCount(), 1201) << driver;
+    EXPECT_EQ(cell(0, 1), "Order");
+    EXPECT_EQ(cell(0, 2), "Name's \"x\"");
+    for (int r : {1, 600, 1200}) {
+        const std::string name = cell(r, 2);
+        EXPECT_TRUE(name.rfind("part", 0) == 0 || name == kLastPart) << name;
+    }
     select(table->child(1));
     EXPECT_EQ(grid().GetRowCount(), 1201);
     EXPECT_EQ(grid().GetColumnCount(), 2);
     select(dlg->root_item->child(0));
-    EXPECT_EQ(grid().GetRowCount(), 1201);
+    ASSERT_EQ(grid().GetRowCount(), 2) << driver;
+    EXPECT_EQ(cell(1, 1), "1200");
+    EXPECT_EQ(cell(1, 2), kLastPart);
+}
+
+TEST_F(BrowseTest, PostgresTableAndFieldThroughItsDriver) {
+    const PgServer& pg = pg_server();
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS \"Part`s\"",
+                               "CREATE TABLE \"Part`s\" (\"Order\" INTEGER, \"Name's \"\"x\"\"\" VARCHAR(20))",
+                               std::string("INSERT INTO \"Part`s\" SELECT g, CASE WHEN g = 1200 THEN '") +
+                                   kLastPartSql + "' ELSE 'part' || g END FROM generate_series(1, 1200) g"});
+    server_table_and_field(pg.dsn, "PostgreSQL Unicode", pg.login());
+}
+
+TEST_F(BrowseTest, MariadbTableAndFieldThroughItsDriver) {
+    const MariaServer& maria = maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    odbc_exec(maria.standard_odbc_text(),
+              {"DROP TABLE IF EXISTS \"Part`s\"",
+               "CREATE TABLE \"Part`s\" (\"Order\" INTEGER, \"Name's \"\"x\"\"\" VARCHAR(20))",
+               std::string("INSERT INTO \"Part`s\" SELECT seq, CASE WHEN seq = 1200 THEN '") + kLastPartSql +
+                   "' ELSE 'part' || seq END FROM seq_1_to_1200"});
+    server_table_and_field(maria.dsn, "MariaDB Unicode", {});
 }

@@ -139,6 +139,42 @@ const PgServer& pg_server() {
     return server;
 }
 
+std::string MariaServer::standard_odbc_text() const {
+    return "DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(socket) + ";DATABASE=" + database +
+           ";USER=" + zelfeed::conntext::quote_value(user) +
+           ";INITSTMT={SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT'};";
+}
+
+const MariaServer& maria_server() {
+    static MariaServer server;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const testservers::Facts& facts = testservers::server("mariadb");
+        auto get = [&](const char* key) {
+            auto it = facts.find(key);
+            return it == facts.end() ? std::string() : it->second;
+        };
+        server.unavailable = get("unavailable");
+        server.error = get("error");
+        if (!server.unavailable.empty() || !server.error.empty()) return;
+        if (get("socket").empty()) {
+            server.error = "the facts of the MariaDB server name no socket";
+            return;
+        }
+        server.user = get("user");
+        server.database = "zmdsui_" + std::to_string(getpid());
+        odbc_exec("DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(get("socket")) +
+                      ";USER=" + zelfeed::conntext::quote_value(server.user) + ";",
+                  {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        server.socket = get("socket");
+        testsupport::use_test_odbc().add_dsn(server.dsn, {{"Driver", "MariaDB Unicode"},
+                                                          {"SOCKET", server.socket},
+                                                          {"DATABASE", server.database},
+                                                          {"USER", server.user}});
+    });
+    return server;
+}
+
 zelfeed::CEachDataBase_ODBC* add_odbc(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,
                                       const std::string& dsn, const std::string& driver,
                                       const std::vector<std::string>& tables, const std::string& login) {

@@ -2,7 +2,7 @@
 // What the database dialog tests share: a document environment without windows (printer, shell
 // with the active document, the editing services for undo, recorded messages, a scripted file
 // dialog), outside databases (SQLite files as ODBC data sources of the test registry, the test
-// run's PostgreSQL), and ways to act on the modal dialogs the code under test opens.
+// run's PostgreSQL and MariaDB), and ways to act on the modal dialogs the code under test opens.
 #include <QApplication>
 #include <QDialog>
 #include <QTreeWidgetItem>
@@ -106,6 +106,17 @@ struct PgServer {
     std::string login() const;
 };
 const PgServer& pg_server();
+
+// The test run's MariaDB (on a Unix socket) with a database of this process's own.
+struct MariaServer {
+    std::string socket, user, database, unavailable, error;
+    std::string dsn = "zm_dsui_maria";
+    bool ok() const { return !socket.empty(); }
+    // An ODBC text for the database whose session reads names in double quotes and "\" as a
+    // character, as standard SQL does.
+    std::string standard_odbc_text() const;
+};
+const MariaServer& maria_server();
 
 // An ODBC database of the set on data source `dsn` with the given tables chosen (fields read).
 zelfeed::CEachDataBase_ODBC* add_odbc(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,

@@ -486,8 +486,8 @@ TEST_F(WizardTest, PostgresThroughItsDriver) {
     const PgServer& pg = pg_server();
     if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
     ASSERT_TRUE(pg.ok()) << pg.error;
-    // The process's database holds only this test's two tables (the browse test's "parts" goes).
-    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS parts", "DROP TABLE IF EXISTS orders",
+    // The process's database holds only this test's two tables (the browse test's "Part`s" goes).
+    odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS \"Part`s\"", "DROP TABLE IF EXISTS orders",
                                "DROP TABLE IF EXISTS items", "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
                                "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
                                "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
