@@ -231,6 +231,12 @@ void AdoRecordset::MoveLast() {
     eof_ = false;
 }
 
+long long AdoRecordset::CountRows() {
+    require_open();
+    while (!eof_) fetch(false);
+    return pos_;
+}
+
 void AdoRecordset::SetAbsolutePosition(long long position) {
     require_open();
     if (position < 1) throw _com_error(_com_error::E_FAIL, "The row position is out of range.");

@@ -70,6 +70,9 @@ public:
     void MoveFirst();
     void MoveNext();
     void MoveLast();
+    // The number of rows of the result, counted by stepping past the last one without reading
+    // their values; the result is then at its end.
+    long long CountRows();
 
     long FieldCount() const { return static_cast<long>(fields_.size()); }
     const Field& GetField(long index) const;

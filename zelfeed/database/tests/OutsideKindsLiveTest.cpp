@@ -6,6 +6,7 @@
 
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
@@ -39,7 +40,8 @@ std::vector<std::string> shop_sql(bool postgres) {
         }
     }
     // The tables of the keyword test share the server's database: the listings here expect these alone.
-    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Groups\" CASCADE");
+    if (postgres)
+        sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Groups\", custom_items CASCADE");
     return sql;
 }
 
@@ -276,42 +278,140 @@ TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
     EXPECT_TRUE(messages.places.empty());
 }
 
-TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
-    zmtest::make_sqlite_dsn("zm_custom",
-                            {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
-    for (int kind : {4, 5}) {
-        zmtest::ErrorDialogs messages;
-        CAllDataBase_SQLite set;
-        CEachDataBase_Base* d = set.NewEachDataBase_Base(kind);
-        ASSERT_NE(d, nullptr);
-        d->alias = "C1";
-        // Its count text, Select Count(a, b) From t, is refused by the database.
-        d->custom_sql = "Select a, b From t";
-        if (kind == 4) {
-            auto* o = static_cast<CEachDataBase_OLEDB*>(d);
-            o->connection_text = "Provider=MSDASQL.1;Data Source=zm_custom";
-            o->provider = "MSDASQL.1";
-        } else {
-            auto* o = static_cast<CEachDataBase_ODBC*>(d);
-            o->connection_text = "DSN=zm_custom;";
-            o->driver = "SQLite3";
-        }
-        ASSERT_EQ(set.open(), 0);
-        int rows = 0, columns = 0;
-        ASSERT_EQ(set.build_data(&rows, &columns), 0) << kind;
-        ASSERT_EQ(rows, 2);
-        unsigned counter = 1;
-        set.first(&counter, rows, columns);
-        std::vector<std::string> seen;
-        for (int r = 0; r < rows; ++r) {
-            seen.push_back(cache_value(set, "a") + "/" + cache_value(set, "b"));
-            set.next(&counter, rows, columns);
-        }
-        std::sort(seen.begin(), seen.end());
-        EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/"})) << kind;
-        set.close();
-        EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg Connect Database Failed!"})) << kind;
+namespace {
+
+// A database of one kind on which custom selects run: its connection, driver or provider, and the
+// table of two records (id, name: 1 Alpha, 2 Beta) that the selects read.
+struct CustomSource {
+    std::string name;
+    int kind;
+    std::string connection_text;
+    std::string driver;
+    std::string table;
+};
+
+struct CustomCase {
+    std::string sql; // "T" stands for the source's table
+    std::vector<std::string> fields;
+    std::vector<std::string> records; // the fields' values of each record, "|" between them
+    bool on_every_source;             // else on the SQLite sources only: a server's connection costs
+};
+
+CEachDataBase_Sql* add_custom(CAllDataBase_SQLite& set, const CustomSource& source, const std::string& custom_sql) {
+    auto* db = static_cast<CEachDataBase_Sql*>(set.NewEachDataBase_Base(source.kind));
+    db->alias = "C1";
+    db->custom_sql = custom_sql;
+    if (auto* odbc = dynamic_cast<CEachDataBase_ODBC*>(db)) {
+        odbc->connection_text = source.connection_text;
+        odbc->driver = source.driver;
+    } else {
+        auto* oledb = static_cast<CEachDataBase_OLEDB*>(db);
+        oledb->connection_text = source.connection_text;
+        oledb->provider = source.driver;
+        oledb->get_setting_from_wizard({}, {});
     }
+    return db;
+}
+
+// The records of the custom select copied into the cache, read back by the fields' names as the
+// cache holds them.
+std::vector<std::string> custom_records(const CustomSource& source, const std::string& custom_sql,
+                                        const std::vector<std::string>& fields) {
+    CAllDataBase_SQLite set;
+    add_custom(set, source, custom_sql);
+    std::vector<std::string> records;
+    EXPECT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        std::string record;
+        for (const std::string& f : fields) {
+            std::string value = "<absent>";
+            set.local_cache.get_field_value(&value, f);
+            record += (record.empty() ? "" : "|") + value;
+        }
+        records.push_back(record);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return records;
+}
+
+} // namespace
+
+// Custom selects of one column, of several, of "*", of expressions (one giving a null), with a
+// trailing ";" and with an Order By, through the ODBC kind (SQLite, PostgreSQL), the OLE DB kind and the Excel kind:
+// each measured as the Browse page measures it and copied whole into the cache, no error shown.
+TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
+    zmtest::ErrorDialogs messages;
+    testsupport::TempDir dir;
+    // The reproduction: table items (id, name) of an SQLite file through an SQLite3 data source.
+    std::filesystem::copy_file(ZM_TEST_DATA "/custom-select.db3", dir / "custom-select.db3");
+    zmtest::add_dsn("zm_custom", {{"Driver", "SQLite3"}, {"Database", (dir / "custom-select.db3").string()}});
+    xlstest::Workbook book;
+    book.sheet("Labels", 3, 2,
+               xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::label(1, 0, "1") +
+                   xlstest::label(1, 1, "Alpha") + xlstest::label(2, 0, "2") + xlstest::label(2, 1, "Beta"));
+    book.write(dir / "labels.xls");
+    std::vector<CustomSource> sources = {
+        {"SQLite through ODBC", 5, "DSN=zm_custom;", "SQLite3", "items"},
+        {"SQLite through OLE DB", 4, "Provider=MSDASQL.1;Data Source=zm_custom", "MSDASQL.1", "items"},
+        {"Excel", 1,
+         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (dir / "labels.xls").string() +
+             ";Extended Properties=Excel 8.0",
+         "", "[Labels$]"},
+    };
+    const auto& pg = zmtest::pg_server();
+    if (pg.ok()) {
+        zmtest::odbc_exec(pg.odbc_text(), {"DROP TABLE IF EXISTS custom_items",
+                                           "CREATE TABLE custom_items (id VARCHAR(5), name VARCHAR(9))",
+                                           "INSERT INTO custom_items VALUES ('1', 'Alpha'), ('2', 'Beta')"});
+        sources.push_back({"PostgreSQL", 5,
+                           "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+                           "PostgreSQL Unicode", "custom_items"});
+    }
+    const std::vector<CustomCase> cases = {
+        {"select id, name from T", {"id", "name"}, {"1|Alpha", "2|Beta"}, true},
+        {"select nullif(name, 'Beta') as name from T;", {"name"}, {"Alpha", ""}, false}, // a null copied as ""
+        {"SELECT * FROM T ORDER BY name DESC", {"id", "name"}, {"2|Beta", "1|Alpha"}, false},
+        {"select id || ':' || name as tag, name from T order by id desc;",
+         {"tag", "name"},
+         {"2:Beta|Beta", "1:Alpha|Alpha"},
+         true},
+    };
+    for (const CustomSource& source : sources) {
+        const bool server = source.table == "custom_items";
+        auto sql_of = [&](const CustomCase& c) {
+            std::string sql = c.sql;
+            return sql.replace(sql.find(" T"), 2, " " + source.table);
+        };
+        // The grid's measure of each select, on one connection.
+        CAllDataBase_SQLite probe_set;
+        CEachDataBase_Sql* probe = add_custom(probe_set, source, {});
+        ASSERT_EQ(probe->setup_connection(), 0) << source.name;
+        for (const CustomCase& c : cases) {
+            if (server && !c.on_every_source) continue;
+            probe->custom_sql = sql_of(c);
+            std::string select, count;
+            ASSERT_EQ(probe->setup_sql(&select, &count), 0);
+            GridSize size;
+            EXPECT_EQ(probe->_get_gridSize(&size, select, count), 0) << source.name << ": " << select;
+            EXPECT_EQ(size.rows, 2) << source.name << ": " << select;
+            EXPECT_EQ(size.columns, static_cast<int>(c.fields.size())) << source.name << ": " << select;
+        }
+        probe->cut_connection();
+        for (const CustomCase& c : cases) {
+            if (server && !c.on_every_source) continue;
+            EXPECT_EQ(custom_records(source, sql_of(c), c.fields), c.records) << source.name << ": " << sql_of(c);
+        }
+    }
+    if (pg.ok()) zmtest::odbc_exec(pg.odbc_text(), {"DROP TABLE custom_items"});
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
 }
 
 namespace {
