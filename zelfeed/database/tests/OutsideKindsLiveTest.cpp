@@ -414,6 +414,51 @@ TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
     ASSERT_TRUE(pg.ok()) << pg.error;
 }
 
+// The column of a blank name is field F2 (the reproduction: table items (id, "", city) of an SQLite
+// file): searched and sorted on it, the records the search keeps are cached in its order.
+TEST(OutsideKindsLive, AFieldOfABlankColumnNameIsSearchedAndSorted) {
+    zmtest::ErrorDialogs messages;
+    testsupport::TempDir dir;
+    std::filesystem::copy_file(ZM_TEST_DATA "/blank-column.db3", dir / "blank-column.db3");
+    zmtest::add_dsn("zm_blank_column", {{"Driver", "SQLite3"}, {"Database", (dir / "blank-column.db3").string()}});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_blank_column;";
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* items = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"items", "TABLE", ""}, "items", &items), 0);
+    odbc->cut_connection();
+    std::vector<std::string> fields;
+    for (const auto& f : items->fields) fields.push_back(f->name + "=" + f->second_name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"id=id", "F2=", "city=city"}));
+    CSearch_condition* s = items->searches.NewSearch_condition();
+    s->field = "F2";
+    s->operate = "<>";
+    s->value = "x2";
+    s->connective = "end";
+    CSort_condition* so = odbc->sorts.NewSort_condition();
+    so->table = "items";
+    so->field = "F2";
+    so->descending = 1;
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    std::vector<std::string> records;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        records.push_back(cache_value(set, "items_id") + "|" + cache_value(set, "items_F2") + "|" +
+                          cache_value(set, "items_city"));
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    EXPECT_EQ(records, (std::vector<std::string>{"3|x3|Bodø", "1|x1|Oslo"}));
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+}
+
 namespace {
 
 // A table whose columns are named as SQL keywords ("Order", "Group") and, where the database has
