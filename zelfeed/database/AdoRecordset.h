@@ -51,6 +51,10 @@ public:
         long long DefinedSize = 0;
     };
 
+    // The longest column name a driver's description of a result gives whole (its room, counted in
+    // 16 bits, holds the terminator too): a name of this length may be the start of a longer one.
+    static constexpr std::size_t kLongestName = 32766;
+
     AdoRecordset() = default;
     ~AdoRecordset() = default;
     AdoRecordset(const AdoRecordset&) = delete;

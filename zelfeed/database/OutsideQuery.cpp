@@ -464,8 +464,11 @@ void OutsideQuery::whole_column_names(CCtrlDatasource& ds, const TableInfo& tabl
     if (whole.size() != names.size()) return;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& w = whole[i];
-        if (w.size() > names[i].size() && w.ends_with(names[i]) && w[w.size() - names[i].size() - 1] == '.')
-            names[i] = w;
+        if (w.size() <= names[i].size()) continue;
+        const bool after_dot = w.ends_with(names[i]) && w[w.size() - names[i].size() - 1] == '.';
+        // A name as long as a description holds is the start of a longer one.
+        const bool cut = names[i].size() == AdoRecordset::kLongestName && w.starts_with(names[i]);
+        if (after_dot || cut) names[i] = w;
     }
 }
 

@@ -105,7 +105,9 @@ public:
     static int column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count);
     // The names of the result columns of the table's select (`names`, in order), as its catalog
     // names them where the driver names a column by the text after the last "." of its name
-    // ("Art.Nr." reads ""): the catalog's column of the same place, when its name ends so.
+    // ("Art.Nr." reads "") or gives a long name cut: the catalog's column of the same place, when
+    // its name ends so, or begins with a name as long as a description holds
+    // (AdoRecordset::kLongestName).
     static void whole_column_names(CCtrlDatasource& ds, const TableInfo& table, std::vector<std::string>& names);
     // Appends the first `count` result fields of the table's select to its fields; 0.
     static int table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count);

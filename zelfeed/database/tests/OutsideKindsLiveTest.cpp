@@ -459,6 +459,57 @@ TEST(OutsideKindsLive, AFieldOfABlankColumnNameIsSearchedAndSorted) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
+// Column names about the longest a driver's description holds (32,766 bytes: 32,767 with its
+// terminator), one byte and two bytes longer, each beginning as the shorter ones: each field is
+// named by its whole column name, searched by it, and its records are cached and read back by it.
+TEST(OutsideKindsLive, LongColumnNamesAreReadWholeAtTheDescriptionsBound) {
+    zmtest::ErrorDialogs messages;
+    const std::vector<std::string> names = {std::string(32766, 'n'), std::string(32767, 'n'), std::string(32768, 'n')};
+    zmtest::make_sqlite_dsn(
+        "zm_long_names",
+        {"CREATE TABLE t (id INTEGER, \"" + names[0] + "\" TEXT, \"" + names[1] + "\" TEXT, \"" + names[2] + "\" TEXT)",
+         "INSERT INTO t VALUES (1, 'a66', 'a67', 'a68'), (2, 'b66', 'b67', 'b68')"});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_long_names;";
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* t = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"t", "TABLE", ""}, "t", &t), 0);
+    odbc->cut_connection();
+    ASSERT_EQ(t->fields.size(), 4u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(t->fields[i + 1]->name.size(), names[i].size());
+        EXPECT_TRUE(t->fields[i + 1]->name == names[i] && t->fields[i + 1]->second_name == names[i]) << i;
+    }
+    for (int searched = 0; searched < 2; ++searched) {
+        if (searched) {
+            CSearch_condition* s = t->searches.NewSearch_condition();
+            s->field = names[1];
+            s->operate = "=";
+            s->value = "b67";
+            s->connective = "end";
+        }
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+        std::vector<std::string> records;
+        unsigned counter = 1;
+        set.first(&counter, rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            std::string record = cache_value(set, "t_id");
+            for (const std::string& name : names) record += "|" + cache_value(set, "t_" + name);
+            records.push_back(record);
+            set.next(&counter, rows, columns);
+        }
+        set.close();
+        const std::vector<std::string> all = {"1|a66|a67|a68", "2|b66|b67|b68"};
+        EXPECT_EQ(records, searched ? std::vector<std::string>{all[1]} : all);
+    }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
 namespace {
 
 // A table whose columns are named as SQL keywords ("Order", "Group") and, where the database has
