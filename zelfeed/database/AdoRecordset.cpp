@@ -48,7 +48,7 @@ int ado_type(SQLSMALLINT t) {
 }
 
 // The most bytes a column's name can be read into: the call's length is 16 bits.
-constexpr std::size_t kLongestName = 32767;
+constexpr std::size_t kNameRoom = AdoRecordset::kLongestName + 1;
 
 bool is_binary(SQLSMALLINT t) { return t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY; }
 
@@ -108,9 +108,8 @@ void AdoRecordset::execute() {
             // by the length, which is that of the cut name.
             const bool cut = odbc::ok(described) && (static_cast<std::size_t>(name_len) >= name.size() ||
                                                      std::strlen(name.c_str()) + 1 >= name.size());
-            if (!cut || name.size() >= kLongestName) break;
-            name.assign(std::min(std::max(static_cast<std::size_t>(name_len) + 1, name.size() * 2), kLongestName),
-                        '\0');
+            if (!cut || name.size() >= kNameRoom) break;
+            name.assign(std::min(std::max(static_cast<std::size_t>(name_len) + 1, name.size() * 2), kNameRoom), '\0');
         }
         Field f;
         if (odbc::ok(described)) f.Name = name.c_str();
@@ -229,6 +228,12 @@ void AdoRecordset::MoveLast() {
     row_ = std::move(last);
     pos_ = last_pos;
     eof_ = false;
+}
+
+long long AdoRecordset::CountRows() {
+    require_open();
+    while (!eof_) fetch(false);
+    return pos_;
 }
 
 void AdoRecordset::SetAbsolutePosition(long long position) {

@@ -51,6 +51,10 @@ public:
         long long DefinedSize = 0;
     };
 
+    // The longest column name a driver's description of a result gives whole (its room, counted in
+    // 16 bits, holds the terminator too): a name of this length may be the start of a longer one.
+    static constexpr std::size_t kLongestName = 32766;
+
     AdoRecordset() = default;
     ~AdoRecordset() = default;
     AdoRecordset(const AdoRecordset&) = delete;
@@ -70,6 +74,9 @@ public:
     void MoveFirst();
     void MoveNext();
     void MoveLast();
+    // The number of rows of the result, counted by stepping past the last one without reading
+    // their values; the result is then at its end.
+    long long CountRows();
 
     long FieldCount() const { return static_cast<long>(fields_.size()); }
     const Field& GetField(long index) const;

@@ -21,7 +21,6 @@ namespace {
 
 // The texts and error places of this kind in the shared steps.
 const OutsideQuery::Texts kOdbcTexts = {
-    .count_cut = "Order",
     .incomplete = "Fail to connect to datadase: \\nConnection condition is not complete.=",
     .grid_count = "DataBase Except 11!",
     .grid_select = "DataBase Except 12!",

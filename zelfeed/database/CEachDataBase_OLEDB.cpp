@@ -13,7 +13,6 @@ namespace {
 
 // The texts and error places of this kind in the shared steps.
 const OutsideQuery::Texts kOledbTexts = {
-    .count_cut = "Order By",
     .incomplete = "Fail to connect to datadase: \\nConnection condition is not complete.",
     .grid_count = "DataBase Except 18!",
     .grid_select = "DataBase Except 19!",

@@ -46,7 +46,8 @@ CEachField* CEachTable::GetEachFieldFromName(const std::string& second_name) con
 
 int CEachTable::get_field_name_from_search_condition(const CSearch_condition* condition, std::string* out) const {
     const CEachField* f = condition ? GetEachField(condition->field) : nullptr;
-    if (!f || f->second_name.empty()) return 1;
+    if (!f) return 1;
+    // A column of a blank name (field "F<n>") is named by its blank name, as a sort names it.
     *out = f->second_name;
     return 0;
 }

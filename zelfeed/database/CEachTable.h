@@ -37,6 +37,7 @@ public:
 
     CEachField* GetEachField(const std::string& field_name) const;          // by name
     CEachField* GetEachFieldFromName(const std::string& second_name) const; // by second name
+    // The column name (second name) of the field a search names; 1 for no such field.
     int get_field_name_from_search_condition(const CSearch_condition* condition, std::string* out) const;
 
     // name "," table_name "," table_schema "," table_type ";"

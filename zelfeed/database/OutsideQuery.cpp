@@ -5,6 +5,7 @@
 
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
+#include "zelfeed/database/AdoRecordset.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelfeed/database/CCtrlDatasource_SQLite.h"
 #include "zelfeed/database/CDataBase.h"
@@ -237,26 +238,6 @@ int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditi
     return 0;
 }
 
-std::string OutsideQuery::custom_count(const std::string& custom_sql, const std::string& cut_at) {
-    // The keywords are words of the text in any case ("SELECT ... FROM" as well as "Select ...
-    // From"), never parts of names, literals or quoted names.
-    std::string count = custom_sql;
-    std::size_t open = std::min<std::size_t>(7, count.size());
-    if (std::size_t select = sql::find_keyword(count, "Select"); select != std::string::npos) {
-        open = select + 6;
-        while (open < count.size() && std::isspace(static_cast<unsigned char>(count[open]))) ++open;
-    }
-    count.insert(open, "Count(");
-    // ")" before the white space in front of "From".
-    std::size_t at = sql::find_keyword(count, "From", open);
-    if (at == std::string::npos) at = 0;
-    while (at > open && std::isspace(static_cast<unsigned char>(count[at - 1]))) --at;
-    count.insert(at, ")");
-    std::size_t cut = sql::find_keyword(count, cut_at);
-    if (cut != std::string::npos) count.erase(cut);
-    return count;
-}
-
 std::string OutsideQuery::row_value(const _variant_t& v) {
     switch (v.vt()) {
     case _variant_t::VT_EMPTY:
@@ -270,8 +251,31 @@ std::string OutsideQuery::row_value(const _variant_t& v) {
     return CDataBase::row_text_value(text);
 }
 
+namespace {
+
+// Rows and columns of a select without a count text: its columns, then its rows counted as the
+// driver steps through them.
+int counted_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const char* count_place,
+                 bool stop_on_error) {
+    int r = ds.setup_recordset(select);
+    if (r != 0) {
+        ds.cut_recordset();
+        size->rows = 0;
+        size->columns = 0;
+        return r;
+    }
+    size->columns = static_cast<int>(ds.recordset->FieldCount());
+    const bool read =
+        com_guarded([&] { size->rows = static_cast<int>(ds.recordset->CountRows()); }, shown_at(count_place));
+    ds.cut_recordset();
+    return !read && stop_on_error ? 1 : 0;
+}
+
+} // namespace
+
 int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
                             const char* count_place, const char* select_place, bool stop_on_error) {
+    if (count.empty()) return counted_size(ds, size, select, count_place, stop_on_error);
     int r = ds.setup_recordset(count);
     if (r != 0) {
         size->rows = 0;
@@ -471,8 +475,11 @@ void OutsideQuery::whole_column_names(CCtrlDatasource& ds, const TableInfo& tabl
     if (whole.size() != names.size()) return;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& w = whole[i];
-        if (w.size() > names[i].size() && w.ends_with(names[i]) && w[w.size() - names[i].size() - 1] == '.')
-            names[i] = w;
+        if (w.size() <= names[i].size()) continue;
+        const bool after_dot = w.ends_with(names[i]) && w[w.size() - names[i].size() - 1] == '.';
+        // A name as long as a description holds is the start of a longer one.
+        const bool cut = names[i].size() == AdoRecordset::kLongestName && w.starts_with(names[i]);
+        if (after_dot || cut) names[i] = w;
     }
 }
 
@@ -542,7 +549,7 @@ int OutsideQuery::column_names(const CEachDataBase_Base& db, const std::string& 
 int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* count) {
     if (!s.db.custom_sql.empty()) {
         *select = s.db.custom_sql;
-        *count = custom_count(s.db.custom_sql, s.texts.count_cut);
+        count->clear();
         return 0;
     }
     int r = build_select(s.db, s.sorts, s.dialect, select, count);
@@ -644,10 +651,12 @@ int OutsideQuery::to_cache(const Source& s, CCtrlDatasource_SQLite& cache) {
     std::string select, count;
     int r = setup_sql(s, &select, &count);
     if (r != 0) return r;
+    // A custom select is measured by its copy: counting its rows first would read them twice.
     GridSize size;
-    r = grid_size(s, &size, select, count);
-    // The count text of a custom select of several columns cannot run; its select still can.
-    if (s.texts.cache_needs_size && r != 0 && db.custom_sql.empty()) return r;
+    if (db.custom_sql.empty()) {
+        r = grid_size(s, &size, select, count);
+        if (s.texts.cache_needs_size && r != 0) return r;
+    }
     r = db.connection.setup_recordset(select);
     if (r != 0) {
         db.connection.cut_recordset();

@@ -32,7 +32,6 @@ public:
 
     // The texts and error places that tell the kinds apart in the shared steps.
     struct Texts {
-        const char* count_cut;  // the count text of a custom select ends before it
         const char* incomplete; // shown, translated, for joins that leave a table out
         const char* grid_count; // error places of measuring a query
         const char* grid_select;
@@ -74,14 +73,12 @@ public:
     // leave a table out (the caller shows its message).
     static int build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
                             std::string* select, std::string* count);
-    // The count text of a custom select: "Count(" after "Select ", ")" before " From", cut before
-    // `cut_at` (keywords as words of the text, in any case).
-    static std::string custom_count(const std::string& custom_sql, const std::string& cut_at);
 
     // One value in a row text.
     static std::string row_value(const _variant_t& v);
     // Rows and columns of a query; the places name the count and the select step. A read error
-    // is shown and, with `stop_on_error`, ends the measuring with 1.
+    // is shown and, with `stop_on_error`, ends the measuring with 1. Without a count text the
+    // select's rows are counted as they are fetched.
     static int grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
                          const char* count_place, const char* select_place, bool stop_on_error);
     // With the select open: moves to the window start (errors ignored) and stores up to 500 row
@@ -110,7 +107,9 @@ public:
     static int column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count);
     // The names of the result columns of the table's select (`names`, in order), as its catalog
     // names them where the driver names a column by the text after the last "." of its name
-    // ("Art.Nr." reads ""): the catalog's column of the same place, when its name ends so.
+    // ("Art.Nr." reads "") or gives a long name cut: the catalog's column of the same place, when
+    // its name ends so, or begins with a name as long as a description holds
+    // (AdoRecordset::kLongestName).
     static void whole_column_names(CCtrlDatasource& ds, const TableInfo& table, std::vector<std::string>& names);
     // Appends the first `count` result fields of the table's select to its fields; 0.
     static int table_fields(CCtrlDatasource& ds, CEachTable& table, const Dialect& d, int count);
@@ -119,7 +118,8 @@ public:
     static int column_names(const CEachDataBase_Base& db, const std::string& connection_text,
                             std::vector<std::string>& names, std::vector<std::string>& second, const std::string& table,
                             const std::string& field);
-    // The custom select and its count, or build_select (its joins message shown).
+    // The custom select with an empty count (its rows are counted as they are fetched: no one count
+    // text fits every select list in every family), or build_select (its joins message shown).
     static int setup_sql(const Source& s, std::string* select, std::string* count);
     // grid_size with the kind's places.
     static int grid_size(const Source& s, GridSize* size, const std::string& select, const std::string& count);

@@ -704,17 +704,25 @@ TEST_F(CacheFill, MemoryFollowsTheRecordsNotTheFile) {
 #endif
 }
 
-// Headers whose names meet in the cache (blank cells, "name" and "Name") name their fields as a
-// workbook's do: a blank one "F<n>", each unique without case; every record is cached and read
-// back by those names, and a search on a renamed field keeps its own column's records.
+// Headers whose names meet in the cache (blank cells, "name" and "Name") or that no SQL text can
+// name (a NUL inside) name their fields as a workbook's do: a blank one "F<n>", each unique without
+// case, a NUL left out; every record is cached and read back by those names, and a search on a
+// renamed field keeps its own column's records.
 TEST_F(CacheFill, HeaderNamesThatMeetAreMadeUnique) {
     struct Case {
         const char* file;
         std::vector<std::string> fields;
         std::vector<std::string> records; // the fields' values of each record, "|" between them
+        std::size_t searched;             // the field whose second record's value is searched
+        const char* value;
     } cases[] = {
-        {"blank-headers.csv", {"id", "name", "F3", "city", "F5"}, {"1|Alpha|x1|Oslo|y1", "2|Beta|x2|Bergen|y2"}},
-        {"name-and-Name.csv", {"id", "name", "Name3", "city"}, {"1|Alpha|x1|Oslo", "2|Beta|x2|Bergen"}},
+        {"blank-headers.csv",
+         {"id", "name", "F3", "city", "F5"},
+         {"1|Alpha|x1|Oslo|y1", "2|Beta|x2|Bergen|y2"},
+         2,
+         "x2"},
+        {"name-and-Name.csv", {"id", "name", "Name3", "city"}, {"1|Alpha|x1|Oslo", "2|Beta|x2|Bergen"}, 2, "x2"},
+        {"nul-in-header.csv", {"Name", "Code"}, {"item-1|C1", "item-2|C2"}, 0, "item-2"},
     };
     for (const Case& c : cases) {
         CAllDataBase_SQLite print;
@@ -731,11 +739,10 @@ TEST_F(CacheFill, HeaderNamesThatMeetAreMadeUnique) {
         EXPECT_EQ(fields, c.fields) << c.file;
         for (int searched = 0; searched < 2; ++searched) {
             if (searched) {
-                // The third column's value of the second record.
                 CSearch_condition* s = t->searches.NewSearch_condition();
-                s->field = c.fields[2];
+                s->field = c.fields[c.searched];
                 s->operate = "=";
-                s->value = "x2";
+                s->value = c.value;
                 s->connective = "end";
             }
             ASSERT_EQ(print.open(), 0);

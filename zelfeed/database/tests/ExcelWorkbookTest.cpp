@@ -998,8 +998,8 @@ TEST(ExcelWorkbook, AnAttachedWorkbookIsReadOnce) {
 }
 
 // Column names longer than a name's first read holds (two Chinese headers of 200 characters, equal
-// in their first 180) are read whole: two names, each valid text, through the Excel kind into the
-// cache and back record by record.
+// in their first 180), and than the longest read holds, are read whole: two names, each valid text,
+// through the Excel kind into the cache and back record by record.
 TEST(ExcelWorkbook, LongColumnNamesAreReadWhole) {
     zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
@@ -1049,6 +1049,18 @@ TEST(ExcelWorkbook, LongColumnNamesAreReadWhole) {
     }
     set.close();
     EXPECT_EQ(records, (std::vector<std::string>{"a1|b1|c1", "a2|b2|c2", "a3|b3|c3"}));
+
+    // Headers of a cell's most characters (32,767) and one fewer, alike but for the last: the
+    // longer is one byte past what a driver's description of a column holds.
+    testsupport::TempDir dir;
+    const std::string longest(32767, 'h'), shorter(32766, 'h');
+    xlstest::Workbook book;
+    book.sheet("Labels", 3, 2,
+               xlstest::label(0, 0, shorter) + xlstest::label(0, 1, longest) + xlstest::label(1, 0, "a66") +
+                   xlstest::label(1, 1, "a67") + xlstest::label(2, 0, "b66") + xlstest::label(2, 1, "b67"));
+    book.write(dir / "longest.xls");
+    EXPECT_EQ(column_through_the_cache((dir / "longest.xls").string(), "Labels", shorter, longest),
+              (std::map<std::string, std::string>{{"a66", "a67"}, {"b66", "b67"}}));
     EXPECT_TRUE(messages.dialogs.empty());
 }
 

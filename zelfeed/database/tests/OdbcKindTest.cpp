@@ -202,21 +202,10 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     t->info.table_schema = "S";
     EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".\"T\" ");
 
-    // Custom SQL: its count text, keywords matched as words in any case, outside quotes.
+    // Custom SQL: the select as stored, no count text (its rows are counted as they are fetched).
     CEachDataBase_ODBC custom;
-    custom.custom_sql = "Select a From t Order By a";
-    EXPECT_EQ(sql_of(custom).second,
-              std::make_pair(std::string("Select a From t Order By a"), std::string("Select Count(a) From t ")));
-    const std::pair<const char*, const char*> counts[] = {
-        {"SELECT a FROM t ORDER BY a", "SELECT Count(a) FROM t "},
-        {"select OrderNo from t", "select Count(OrderNo) from t"},
-        {"Select FromDate From t", "Select Count(FromDate) From t"},
-        {"Select [From], \"Order\" From t Where x = 'a From b Order'",
-         "Select Count([From], \"Order\") From t Where x = 'a From b Order'"},
-        {"  select  a\n  from t\n  order  by a", "  select  Count(a)\n  from t\n  "},
-    };
-    for (const auto& [sql, count] : counts) EXPECT_EQ(OutsideQuery::custom_count(sql, "Order"), count) << sql;
-    EXPECT_EQ(OutsideQuery::custom_count("select a from t ORDER  BY a", "Order By"), "select Count(a) from t ");
+    custom.custom_sql = "Select a, b From t Order By a;";
+    EXPECT_EQ(sql_of(custom).second, std::make_pair(custom.custom_sql, std::string()));
     (void)items;
 }
 

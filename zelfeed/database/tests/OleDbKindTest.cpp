@@ -158,9 +158,10 @@ TEST(OleDbKinds, SelectFormsFollowTheProvider) {
 
     CEachDataBase_OLEDB custom;
     custom.custom_sql = "Select * From T Order By A";
-    std::string select, count;
+    std::string select, count = "stale";
     custom.setup_sql(&select, &count);
-    EXPECT_EQ(count, "Select Count(*) From T ");
+    EXPECT_EQ(select, custom.custom_sql);
+    EXPECT_EQ(count, "");
 
     CEachDataBase_OLEDB tmpl;
     tmpl.pending_sort_texts = {"Items1,Price,desc;", "Items1,Price,ASC;", "Items1,Price,asc,x;"};

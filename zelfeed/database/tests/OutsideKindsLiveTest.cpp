@@ -6,6 +6,7 @@
 
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
@@ -38,8 +39,10 @@ std::vector<std::string> shop_sql(bool postgres) {
             rows.clear();
         }
     }
-    // The tables of the keyword test share the server's database: the listings here expect these alone.
-    if (postgres) sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Group`s\" CASCADE");
+    // The tables of the keyword and custom select tests share the server's database: the listings
+    // here expect these alone.
+    if (postgres)
+        sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Group`s\", custom_items CASCADE");
     return sql;
 }
 
@@ -276,42 +279,243 @@ TEST(OutsideKindsLive, ConnectionsOfDatabasesAndTablesReachedThroughTheBase) {
     EXPECT_TRUE(messages.places.empty());
 }
 
-TEST(OutsideKindsLive, CustomSelectsOfSeveralColumnsAreCopiedWhole) {
-    zmtest::make_sqlite_dsn("zm_custom",
-                            {"CREATE TABLE t (a INTEGER, b VARCHAR(5))", "INSERT INTO t VALUES (1, 'x'), (2, NULL)"});
-    for (int kind : {4, 5}) {
-        zmtest::ErrorDialogs messages;
-        CAllDataBase_SQLite set;
-        CEachDataBase_Base* d = set.NewEachDataBase_Base(kind);
-        ASSERT_NE(d, nullptr);
-        d->alias = "C1";
-        // Its count text, Select Count(a, b) From t, is refused by the database.
-        d->custom_sql = "Select a, b From t";
-        if (kind == 4) {
-            auto* o = static_cast<CEachDataBase_OLEDB*>(d);
-            o->connection_text = "Provider=MSDASQL.1;Data Source=zm_custom";
-            o->provider = "MSDASQL.1";
-        } else {
-            auto* o = static_cast<CEachDataBase_ODBC*>(d);
-            o->connection_text = "DSN=zm_custom;";
-            o->driver = "SQLite3";
+namespace {
+
+// A database of one kind on which custom selects run: its connection, driver or provider, and the
+// table of two records (id, name: 1 Alpha, 2 Beta) that the selects read.
+struct CustomSource {
+    std::string name;
+    int kind;
+    std::string connection_text;
+    std::string driver;
+    std::string table;
+    std::vector<std::string> setup; // statements that make the table, run on the source's connection
+};
+
+struct CustomCase {
+    std::string sql; // "T" stands for the source's table
+    std::vector<std::string> fields;
+    std::vector<std::string> records; // the fields' values of each record, "|" between them
+    bool on_every_source;             // else through the reproduction's ODBC data source alone
+};
+
+CEachDataBase_Sql* add_custom(CAllDataBase_SQLite& set, const CustomSource& source, const std::string& custom_sql) {
+    auto* db = static_cast<CEachDataBase_Sql*>(set.NewEachDataBase_Base(source.kind));
+    db->alias = "C1";
+    db->custom_sql = custom_sql;
+    if (auto* odbc = dynamic_cast<CEachDataBase_ODBC*>(db)) {
+        odbc->connection_text = source.connection_text;
+        odbc->driver = source.driver;
+    } else {
+        auto* oledb = static_cast<CEachDataBase_OLEDB*>(db);
+        oledb->connection_text = source.connection_text;
+        oledb->provider = source.driver;
+        oledb->get_setting_from_wizard({}, {});
+    }
+    return db;
+}
+
+// The records of the custom select copied into the cache, read back by the fields' names as the
+// cache holds them.
+std::vector<std::string> custom_records(const CustomSource& source, const std::string& custom_sql,
+                                        const std::vector<std::string>& fields) {
+    CAllDataBase_SQLite set;
+    add_custom(set, source, custom_sql);
+    std::vector<std::string> records;
+    EXPECT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        std::string record;
+        for (const std::string& f : fields) {
+            std::string value = "<absent>";
+            set.local_cache.get_field_value(&value, f);
+            record += (record.empty() ? "" : "|") + value;
+        }
+        records.push_back(record);
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    return records;
+}
+
+} // namespace
+
+// Custom selects of one column, of several, of "*", of expressions (one giving a null), with a
+// trailing ";" and with an Order By, through the ODBC kind (SQLite, PostgreSQL), the OLE DB kind
+// and the Excel kind: each measured as the Browse page measures it and copied whole into the cache,
+// no error shown.
+TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
+    zmtest::ErrorDialogs messages;
+    testsupport::TempDir dir;
+    // The reproduction: table items (id, name) of an SQLite file through an SQLite3 data source.
+    std::filesystem::copy_file(ZM_TEST_DATA "/custom-select.db3", dir / "custom-select.db3");
+    zmtest::add_dsn("zm_custom", {{"Driver", "SQLite3"}, {"Database", (dir / "custom-select.db3").string()}});
+    xlstest::Workbook book;
+    book.sheet("Labels", 3, 2,
+               xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::label(1, 0, "1") +
+                   xlstest::label(1, 1, "Alpha") + xlstest::label(2, 0, "2") + xlstest::label(2, 1, "Beta"));
+    book.write(dir / "labels.xls");
+    std::vector<CustomSource> sources = {
+        {"SQLite through ODBC", 5, "DSN=zm_custom;", "SQLite3", "items", {}},
+        {"SQLite through OLE DB", 4, "Provider=MSDASQL.1;Data Source=zm_custom", "MSDASQL.1", "items", {}},
+        {"Excel",
+         1,
+         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (dir / "labels.xls").string() +
+             ";Extended Properties=Excel 8.0",
+         "",
+         "[Labels$]",
+         {}},
+    };
+    const auto& pg = zmtest::pg_server();
+    if (pg.ok()) {
+        sources.push_back(
+            {"PostgreSQL",
+             5,
+             "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+             "PostgreSQL Unicode",
+             "custom_items",
+             {"DROP TABLE IF EXISTS custom_items", "CREATE TABLE custom_items (id VARCHAR(5), name VARCHAR(9))",
+              "INSERT INTO custom_items VALUES ('1', 'Alpha'), ('2', 'Beta')"}});
+    }
+    const std::vector<CustomCase> cases = {
+        {"select id, name from T", {"id", "name"}, {"1|Alpha", "2|Beta"}, false},
+        {"select nullif(name, 'Beta') as name from T;", {"name"}, {"Alpha", ""}, false}, // a null copied as ""
+        {"SELECT * FROM T ORDER BY name DESC", {"id", "name"}, {"2|Beta", "1|Alpha"}, false},
+        {"select id || ':' || name as tag, name from T order by id desc;",
+         {"tag", "name"},
+         {"2:Beta|Beta", "1:Alpha|Alpha"},
+         true},
+    };
+    for (const CustomSource& source : sources) {
+        const bool repro = &source == &sources.front();
+        auto sql_of = [&](const CustomCase& c) {
+            std::string sql = c.sql;
+            return sql.replace(sql.find(" T"), 2, " " + source.table);
+        };
+        // The grid's measure of each select, on one connection.
+        CAllDataBase_SQLite probe_set;
+        CEachDataBase_Sql* probe = add_custom(probe_set, source, {});
+        ASSERT_EQ(probe->setup_connection(), 0) << source.name;
+        for (const std::string& statement : source.setup) probe->connection.connection->Execute(statement);
+        for (const CustomCase& c : cases) {
+            if (!repro && !c.on_every_source) continue;
+            probe->custom_sql = sql_of(c);
+            std::string select, count;
+            ASSERT_EQ(probe->setup_sql(&select, &count), 0);
+            GridSize size;
+            EXPECT_EQ(probe->_get_gridSize(&size, select, count), 0) << source.name << ": " << select;
+            EXPECT_EQ(size.rows, 2) << source.name << ": " << select;
+            EXPECT_EQ(size.columns, static_cast<int>(c.fields.size())) << source.name << ": " << select;
+        }
+        probe->cut_connection();
+        for (const CustomCase& c : cases) {
+            if (!repro && !c.on_every_source) continue;
+            EXPECT_EQ(custom_records(source, sql_of(c), c.fields), c.records) << source.name << ": " << sql_of(c);
+        }
+    }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+    if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+}
+
+// The column of a blank name is field F2 (the reproduction: table items (id, "", city) of an SQLite
+// file): searched and sorted on it, the records the search keeps are cached in its order.
+TEST(OutsideKindsLive, AFieldOfABlankColumnNameIsSearchedAndSorted) {
+    zmtest::ErrorDialogs messages;
+    testsupport::TempDir dir;
+    std::filesystem::copy_file(ZM_TEST_DATA "/blank-column.db3", dir / "blank-column.db3");
+    zmtest::add_dsn("zm_blank_column", {{"Driver", "SQLite3"}, {"Database", (dir / "blank-column.db3").string()}});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_blank_column;";
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* items = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"items", "TABLE", ""}, "items", &items), 0);
+    odbc->cut_connection();
+    std::vector<std::string> fields;
+    for (const auto& f : items->fields) fields.push_back(f->name + "=" + f->second_name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"id=id", "F2=", "city=city"}));
+    CSearch_condition* s = items->searches.NewSearch_condition();
+    s->field = "F2";
+    s->operate = "<>";
+    s->value = "x2";
+    s->connective = "end";
+    CSort_condition* so = odbc->sorts.NewSort_condition();
+    so->table = "items";
+    so->field = "F2";
+    so->descending = 1;
+    ASSERT_EQ(set.open(), 0);
+    int rows = 0, columns = 0;
+    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    std::vector<std::string> records;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (int r = 0; r < rows; ++r) {
+        records.push_back(cache_value(set, "items_id") + "|" + cache_value(set, "items_F2") + "|" +
+                          cache_value(set, "items_city"));
+        set.next(&counter, rows, columns);
+    }
+    set.close();
+    EXPECT_EQ(records, (std::vector<std::string>{"3|x3|Bodø", "1|x1|Oslo"}));
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
+}
+
+// Column names about the longest a driver's description holds (32,766 bytes: 32,767 with its
+// terminator), one byte and two bytes longer, each beginning as the shorter ones: each field is
+// named by its whole column name, searched by it, and its records are cached and read back by it.
+TEST(OutsideKindsLive, LongColumnNamesAreReadWholeAtTheDescriptionsBound) {
+    zmtest::ErrorDialogs messages;
+    const std::vector<std::string> names = {std::string(32766, 'n'), std::string(32767, 'n'), std::string(32768, 'n')};
+    zmtest::make_sqlite_dsn(
+        "zm_long_names",
+        {"CREATE TABLE t (id INTEGER, \"" + names[0] + "\" TEXT, \"" + names[1] + "\" TEXT, \"" + names[2] + "\" TEXT)",
+         "INSERT INTO t VALUES (1, 'a66', 'a67', 'a68'), (2, 'b66', 'b67', 'b68')"});
+    CAllDataBase_SQLite set;
+    auto* odbc = static_cast<CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+    odbc->alias = "ODBC1";
+    odbc->driver = "SQLite3";
+    odbc->connection_text = "DSN=zm_long_names;";
+    ASSERT_EQ(odbc->setup_connection(), 0) << odbc->connection.last_error();
+    CEachTable* t = nullptr;
+    ASSERT_EQ(odbc->create_table(TableInfo{"t", "TABLE", ""}, "t", &t), 0);
+    odbc->cut_connection();
+    ASSERT_EQ(t->fields.size(), 4u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(t->fields[i + 1]->name.size(), names[i].size());
+        EXPECT_TRUE(t->fields[i + 1]->name == names[i] && t->fields[i + 1]->second_name == names[i]) << i;
+    }
+    for (int searched = 0; searched < 2; ++searched) {
+        if (searched) {
+            CSearch_condition* s = t->searches.NewSearch_condition();
+            s->field = names[1];
+            s->operate = "=";
+            s->value = "b67";
+            s->connective = "end";
         }
         ASSERT_EQ(set.open(), 0);
         int rows = 0, columns = 0;
-        ASSERT_EQ(set.build_data(&rows, &columns), 0) << kind;
-        ASSERT_EQ(rows, 2);
+        ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+        std::vector<std::string> records;
         unsigned counter = 1;
         set.first(&counter, rows, columns);
-        std::vector<std::string> seen;
         for (int r = 0; r < rows; ++r) {
-            seen.push_back(cache_value(set, "a") + "/" + cache_value(set, "b"));
+            std::string record = cache_value(set, "t_id");
+            for (const std::string& name : names) record += "|" + cache_value(set, "t_" + name);
+            records.push_back(record);
             set.next(&counter, rows, columns);
         }
-        std::sort(seen.begin(), seen.end());
-        EXPECT_EQ(seen, (std::vector<std::string>{"1/x", "2/"})) << kind;
         set.close();
-        EXPECT_EQ(messages.places, (std::vector<std::string>{"CErrorDlg Connect Database Failed!"})) << kind;
+        const std::vector<std::string> all = {"1|a66|a67|a68", "2|b66|b67|b68"};
+        EXPECT_EQ(records, searched ? std::vector<std::string>{all[1]} : all);
     }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
 }
 
 namespace {
