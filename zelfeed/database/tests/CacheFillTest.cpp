@@ -477,36 +477,58 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
-// UTF-16 big-endian with its byte-order mark reaches the cache as its text; a gzip archive named
-// ".csv" and UTF-16 without its mark give no fields, and the file's reading says why.
+// UTF-16 big-endian and UTF-32 little-endian with their byte-order marks reach the cache as their
+// text; a gzip archive and a zstd one named ".csv" and UTF-16 without its mark (short values, and
+// long Chinese ones) give no fields, and the file's reading says why.
 TEST_F(CacheFill, UnicodeOfEitherByteOrderIsReadAndOtherBytesAreRefusedWithTheReason) {
-    add_file("U", "file", testsupport::read_file(ZM_TEST_DATA "/utf16be-with-bom.csv"));
-    ASSERT_EQ(set.open(), 0);
-    int rows = 0, columns = 0;
-    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
-    ASSERT_EQ(rows, 1);
-    unsigned counter = 1;
-    set.first(&counter, rows, columns);
-    std::string name, city;
-    EXPECT_EQ(set.get_field_value(&name, "file_Name"), 0);
-    EXPECT_EQ(set.get_field_value(&city, "file_City"), 0);
-    EXPECT_EQ(name + "|" + city, "M\xC3\xBCller|K\xC3\xB6ln");
-    set.close();
+    const struct {
+        const char* file;
+        const char *first, *second; // the first record's fields
+        std::string values;
+    } read[] = {
+        {"utf16be-with-bom.csv", "file_Name", "file_City", "M\xC3\xBCller|K\xC3\xB6ln"},
+        {"utf32le-with-bom.csv", "file_id", "file_name", "1|Alpha"},
+    };
+    for (const auto& r : read) {
+        CAllDataBase_SQLite print;
+        const auto path = dir / r.file;
+        write_file(path, testsupport::read_file(std::string(ZM_TEST_DATA "/") + r.file));
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "U";
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(path.string(), ",");
+        CEachTable* t = nullptr;
+        ASSERT_EQ(db->create_table(TableInfo{r.file, "TABLE", ""}, "file", &t), 0);
+        ASSERT_EQ(print.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(print.build_data(&rows, &columns), 0) << print.local_cache.database.error_text;
+        ASSERT_GE(rows, 1) << r.file;
+        unsigned counter = 1;
+        print.first(&counter, rows, columns);
+        std::string first, second;
+        EXPECT_EQ(print.get_field_value(&first, r.first), 0) << r.file;
+        EXPECT_EQ(print.get_field_value(&second, r.second), 0) << r.file;
+        EXPECT_EQ(first + "|" + second, r.values);
+        print.close();
+    }
+    const std::string unmarked =
+        "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     const std::pair<const char*, std::string> refused[] = {
         {"gzip-named.csv", "it is a gzip archive, not text"},
-        {"utf16le-no-bom-chinese.csv",
-         "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark"},
+        {"binary/table.csv.zst", "it is not a text file but binary data, such as a workbook"},
+        {"utf16le-no-bom-chinese.csv", unmarked},
+        {"utf16le-no-mark-long-cjk.csv", unmarked},
     };
     for (const auto& [file, why] : refused) {
         CAllDataBase_SQLite print;
-        const auto path = dir / file;
+        const auto path = dir / "named.csv";
         write_file(path, testsupport::read_file(std::string(ZM_TEST_DATA "/") + file));
         auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
         db->alias = "R";
         db->first_row_names = 1;
         db->get_setting_from_wizard(path.string(), ",");
         CEachTable* t = nullptr;
-        ASSERT_EQ(db->create_table(TableInfo{file, "TABLE", ""}, "file", &t), 0);
+        ASSERT_EQ(db->create_table(TableInfo{"named.csv", "TABLE", ""}, "file", &t), 0);
         EXPECT_TRUE(t->fields.empty()) << file;
         EXPECT_EQ(db->read_failure(), path.string() + ": " + why);
     }
