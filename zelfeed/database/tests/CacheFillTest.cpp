@@ -305,6 +305,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
+    EXPECT_TRUE(set.cache_table_refused());
     // The headline, then the driver's reason.
     const std::string refused = messages.messages.back().text;
     EXPECT_EQ(refused.rfind("创建本地数据库数据表dupfile失败!\n", 0), 0u) << refused;
@@ -319,8 +320,9 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     EXPECT_EQ(cell, "");
 }
 
-TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInEnglish) {
-    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+// A table of more columns than the cache holds: one message, in the language of the menus (English
+// or Chinese), says which table and why; no driver's error dialog.
+TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInTheMenusLanguage) {
     struct Restore {
         ~Restore() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
     } restore;
@@ -330,13 +332,23 @@ TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInEng
         row += (i ? ",1" : "1");
     }
     add_file("W", "wide", header + "\n" + row + "\n")->name = "wide";
-    ASSERT_EQ(set.open(), 0);
-    int rows = 0, columns = 0;
-    EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), kCacheFillFailed);
-    ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back().text, "Failed to create the local database table wide!\n"
-                                             "The table has 2001 columns; the local database holds at most 2000.");
+    const std::pair<std::uint16_t, std::string> languages[] = {
+        {0x409, "Failed to create the local database table wide!\n"
+                "The table has 2001 columns; the local database holds at most 2000."},
+        {0x804, "创建本地数据库数据表wide失败!\n该数据表有2001列，本地数据库最多只能容纳2000列。"},
+    };
+    for (const auto& [language, text] : languages) {
+        zelfeed::CLanguage::SetBuiltinLanguage(language);
+        messages.messages.clear();
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(set.build_data(&rows, &columns), 1);
+        EXPECT_EQ(set.last_status(), kCacheFillFailed);
+        EXPECT_TRUE(set.cache_table_refused());
+        ASSERT_EQ(messages.messages.size(), 1u) << language;
+        EXPECT_EQ(messages.messages.back().text, text);
+        EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
+    }
 }
 
 namespace {
