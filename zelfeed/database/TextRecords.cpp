@@ -436,7 +436,7 @@ const char* TextRecords::not_text(std::string_view head, const Decoder& marked, 
             return "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     }
     if (read.controls > 4 + read.characters / 32) return kWorkbook;
-    return "it is not text in UTF-8, GB18030 or UTF-16 with its byte-order mark; save it as UTF-8";
+    return "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
 }
 
 bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {

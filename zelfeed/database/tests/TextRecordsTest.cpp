@@ -152,7 +152,7 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     const std::string unmarked =
         "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     const std::string undecodable =
-        "it is not text in UTF-8, GB18030 or UTF-16 with its byte-order mark; save it as UTF-8";
+        "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
     std::string program = "\x7F"
                           "ELF\x02\x01\x01";
     for (int i = 0; i < 64; ++i) program += std::string("\0\0\0\x02\0>\0\x01", 8) + "code";
