@@ -496,10 +496,10 @@ TEST_F(CacheFill, UnicodeOfEitherByteOrderIsReadAndOtherBytesAreRefusedWithTheRe
     const struct {
         const char* file;
         const char *first, *second; // the first record's fields
-        std::string values;
+        std::vector<std::string> values;
     } read[] = {
-        {"utf16be-with-bom.csv", "file_Name", "file_City", "M\xC3\xBCller|K\xC3\xB6ln"},
-        {"utf32le-with-bom.csv", "file_id", "file_name", "1|Alpha"},
+        {"utf16be-with-bom.csv", "file_Name", "file_City", {"M\xC3\xBCller", "K\xC3\xB6ln"}},
+        {"utf32le-with-bom.csv", "file_id", "file_name", {"1", "Alpha"}},
     };
     for (const auto& r : read) {
         CAllDataBase_SQLite print;
@@ -520,7 +520,7 @@ TEST_F(CacheFill, UnicodeOfEitherByteOrderIsReadAndOtherBytesAreRefusedWithTheRe
         std::string first, second;
         EXPECT_EQ(print.get_field_value(&first, r.first), 0) << r.file;
         EXPECT_EQ(print.get_field_value(&second, r.second), 0) << r.file;
-        EXPECT_EQ(first + "|" + second, r.values);
+        EXPECT_EQ((std::vector<std::string>{first, second}), r.values);
         print.close();
     }
     const std::string unmarked =

@@ -89,7 +89,7 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
          "\xFF\xFE" + std::string(2, '\0') + utf32(U"\u540D,\"x\r\ny\"\r\n\U0001F600,a\x110000z\r\nend") + "\x41", ","},
         {"UTF-32 BE",
          std::string(2, '\0') + "\xFE\xFF" + utf32(U"\u540D,\"x\r\ny\"\r\n\U0001F600,a\x110000z\r\nend", true) +
-             "\x41\0",
+             std::string("\0\x41", 2),
          ","},
         {"quote open over many pieces", "\"" + std::string(300, 'x') + "\n" + repeated("a,b\n", 30), ","},
         {"quote closed far on", "\"" + std::string(300, 'y') + "\n" + std::string(200, 'z') + "\",b\nc,d\n", ","},
