@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <QChar>
+
 namespace platform::text {
 
 namespace {
@@ -203,6 +205,36 @@ bool is_gb2312(std::string_view cp936) {
 std::string from_file_text(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
     return gb18030_to_utf8(bytes);
+}
+
+TextMarks text_marks(std::string_view s) {
+    TextMarks m;
+    for (std::size_t i = 0; i < s.size(); ++m.characters) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            if (c == '\n' || c == '\r') ++m.line_ends;
+            else if ((c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F) ++m.controls;
+            continue;
+        }
+        const std::size_t n = utf8_seq(s.substr(i));
+        if (n == 0) {
+            ++m.undecodable;
+            ++i;
+            continue;
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+        char32_t cp = p[0] & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+        i += n;
+        if (cp < 0xA0) ++m.controls; // C1
+        else if (cp == 0xFFFD) ++m.undecodable;
+        else {
+            const QChar::Category category = QChar::category(cp);
+            if (category == QChar::Other_PrivateUse || category == QChar::Other_NotAssigned) ++m.undecodable;
+        }
+    }
+    return m;
 }
 
 std::u16string utf8_to_utf16(std::string_view s) {

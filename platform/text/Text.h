@@ -43,6 +43,20 @@ ZMPLATFORM_EXPORT bool is_gb2312(std::string_view cp936);
 // A text read from a file the system stores: valid UTF-8 as it is, otherwise taken as GB18030.
 ZMPLATFORM_EXPORT std::string from_file_text(std::string_view bytes);
 
+// What the characters of a decoded text say of it. A byte that is not UTF-8 counts as one character
+// that does not decode.
+struct TextMarks {
+    std::size_t characters = 0;
+    // NUL, DEL and the C0 and C1 controls other than tab, line feed, vertical tab, form feed and
+    // carriage return.
+    std::size_t controls = 0;
+    // Characters no text holds: U+FFFD (which bytes that do not decode read as), private-use and
+    // unassigned code points, noncharacters.
+    std::size_t undecodable = 0;
+    std::size_t line_ends = 0; // line feeds and carriage returns
+};
+ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
+
 ZMPLATFORM_EXPORT std::u16string utf8_to_utf16(std::string_view s);
 // Appends the UTF-8 bytes of one code point.
 ZMPLATFORM_EXPORT void append_utf8(std::string& out, char32_t cp);

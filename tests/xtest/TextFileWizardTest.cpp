@@ -2,7 +2,7 @@
 // archive named ".csv"): Next, clicked, says why and the wizard stays on the page with nothing
 // attached. Then two files attached and not joined: the preview says which tables are joined to
 // nothing and where joins are made. A file of more columns than the cache holds: the preview says
-// why.
+// why in one message.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -90,8 +90,9 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
     });
 }
 
-// A file of more columns than the database cache holds: Print Preview shows the driver's error
-// dialog, in English, and then says which table could not be made and why.
+// A file of more columns than the database cache holds: Print Preview shows one message, in
+// English as the menus are, that says which table could not be made and why; no error dialog before
+// it and no message after it.
 TEST(TextFileWizard, AFileOfMoreColumnsThanTheCacheHoldsSaysWhyInEnglish) {
     testsupport::TempDir work;
     Session s(work.path());
@@ -114,16 +115,13 @@ TEST(TextFileWizard, AFileOfMoreColumnsThanTheCacheHoldsSaysWhyInEnglish) {
         press(s, "OK");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
         s.menu({"File", "Print Preview"});
-        const Window error = modal_window(s, "the cache's error dialog");
-        for (const Widget& c : error.widgets) {
-            if (!c.button && !c.is("QLabel")) continue;
-            for (char32_t ch : c.text.toUcs4()) {
-                EXPECT_LT(ch, 0x2E80u) << c.describe();
-            }
-        }
-        press(s, "Cancel");
+        const Window first = modal_window(s, "the message of the preview");
+        ASSERT_EQ(first.base, "QMessageBox") << s.snap().describe();
         EXPECT_EQ(answer_message(s, "the message of the preview"),
                   "Failed to create the local database table textfile1!\n"
                   "The table has 2001 columns; the local database holds at most 2000.");
+        // The message was the preview's last word: the main window is left, with no other box.
+        const Snapshot after = s.settle();
+        EXPECT_EQ(after.modal(), nullptr) << after.describe();
     });
 }

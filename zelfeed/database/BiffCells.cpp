@@ -312,6 +312,9 @@ CellValue number_value(double v, Shown shown, bool from_1904) {
         secs -= 86400;
     }
     if (shown == Shown::elapsed) secs += day * 86400;
+    // A number below one day is a time of day whatever date codes its format holds, as xlrd gives
+    // it: the sheet's day 0 is no date.
+    if (day == 0 && (shown == Shown::date || shown == Shown::datetime)) shown = Shown::time;
     const std::string time = platform::text::format("%02lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
     switch (shown) {
     case Shown::date: return {false, date_text(day, from_1904)};

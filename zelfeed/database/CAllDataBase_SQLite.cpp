@@ -158,6 +158,7 @@ int CAllDataBase_SQLite::put_database_to_local_database() {
             std::string text = platform::text::fill_s(translate("创建本地数据库数据表%s失败!"), d->get_database_name());
             if (!local_cache.table_refusal().empty()) text += "\n" + local_cache.table_refusal();
             show_message(text, "Error");
+            table_refused_ = true;
             return kCacheFillFailed;
         }
         if (d->put_data_to_local_database(local_cache, d->source) != 0) return kCacheFillFailed;
@@ -236,6 +237,7 @@ int CAllDataBase_SQLite::get_gridSize(GridSize* size, const std::string& select,
 int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
     last_status_ = 0;
     cache_busy_ = false;
+    table_refused_ = false;
     auto fail = [&](int status) {
         last_status_ = status;
         // A cache file that another connection holds locked is said at once, with the file and

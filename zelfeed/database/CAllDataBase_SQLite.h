@@ -90,6 +90,9 @@ public:
     // The last build_data failed on a cache file that another connection holds locked (said in
     // its message).
     bool cache_busy() const { return cache_busy_; }
+    // The last build_data failed on a cache table that could not be made (said in its message,
+    // with the table and why).
+    bool cache_table_refused() const { return table_refused_; }
 
     void Serialize(platform::CArchive& ar) override;
 
@@ -98,6 +101,7 @@ private:
     static int _get_table_from_join_condition(const std::string& operand, std::string* out);
     int last_status_ = 0;
     bool cache_busy_ = false;
+    bool table_refused_ = false;
 };
 
 } // namespace zelfeed

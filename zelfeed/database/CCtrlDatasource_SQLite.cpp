@@ -164,14 +164,17 @@ int CCtrlDatasource_SQLite::create_table(const std::string& table,
     if (database.Execute(text) != 1) {
         // A busy cache is reported once, by the job.
         if (busy()) return 1;
-        report_error_dialog(0, database.error_text, text, "DataBase Except 40!", "");
-        table_refusal_ = columns > kMaxColumns
-                             ? platform::text::fill_s(
-                                   platform::text::fill_s(
-                                       translate("The table has %s columns; the local database holds at most %s."),
+        // More columns than SQLite takes: the count says why, and the driver's dialog of a
+        // statement of thousands of columns would say nothing more.
+        if (columns > kMaxColumns) {
+            table_refusal_ = platform::text::fill_s(
+                platform::text::fill_s(translate("The table has %s columns; the local database holds at most %s."),
                                        std::to_string(columns)),
-                                   std::to_string(kMaxColumns))
-                             : failure_reason();
+                std::to_string(kMaxColumns));
+            return 1;
+        }
+        report_error_dialog(0, database.error_text, text, "DataBase Except 40!", "");
+        table_refusal_ = failure_reason();
         return 1;
     }
     return 0;

@@ -34,7 +34,8 @@ public:
     // 0 success (also an empty result), 1 failure.
     int setup_recordset(const std::string& sql);
     int cut_recordset();
-    // Creates a cache table; status -2 for an empty field list, else -1. 0 or 1.
+    // Creates a cache table; status -2 for an empty field list, else -1. 0 or 1. A failure shows
+    // the driver's error dialog, but for a table of more columns than the cache holds.
     int create_table(const std::string& table, const std::vector<std::unique_ptr<CEachField>>& fields, int* status);
     // Why the last create_table failed, for the message that names the table: the column count
     // past SQLite's limit, else failure_reason(); "" after a success.

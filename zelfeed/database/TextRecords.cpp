@@ -27,6 +27,10 @@ using platform::text::append_utf8;
 
 constexpr const char* kWorkbook = "it is not a text file but binary data, such as a workbook";
 
+// Whether decoded text reads as text: no more than a few control characters and characters no text
+// holds, or one character in 32.
+bool reads_as_text(const platform::text::TextMarks& m) { return m.controls + m.undecodable <= 4 + m.characters / 32; }
+
 // The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
 std::size_t complete_utf8_prefix(std::string_view s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
@@ -282,6 +286,30 @@ std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::s
         }
         break;
     }
+    case Mode::utf32: {
+        auto code = [&](const char* b) {
+            char32_t c = 0;
+            for (int k = 0; k < 4; ++k)
+                c |= char32_t(static_cast<unsigned char>(b[k])) << (big_endian ? 8 * (3 - k) : 8 * k);
+            append_utf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
+        };
+        std::size_t i = 0;
+        if (!carry.empty()) {
+            i = std::min(raw.size(), 4 - carry.size());
+            carry.append(raw.substr(0, i));
+            if (carry.size() == 4) {
+                code(carry.data());
+                carry.clear();
+            }
+        }
+        if (carry.empty()) {
+            for (; i + 4 <= raw.size(); i += 4) code(raw.data() + i);
+            carry.assign(raw.substr(i));
+        }
+        // Bytes left at the end make no character.
+        if (last) carry.clear();
+        break;
+    }
     }
     return npos;
 }
@@ -322,36 +350,47 @@ bool TextRecords::open(const std::string& path) {
         return false;
     }
     raw_.resize(chunk_);
-    // The byte-order mark, if any, says how the text is stored.
-    unsigned char head[3] = {};
+    // The byte-order mark, if any, says how the text is stored: UTF-32's before UTF-16's, which
+    // begins it.
+    unsigned char head[4] = {};
     ssize_t got = 0;
     do got = ::pread(fd_, head, sizeof head, 0);
     while (got < 0 && errno == EINTR);
-    if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
+    if (got == 4 && ((head[0] == 0xFF && head[1] == 0xFE && head[2] == 0 && head[3] == 0) ||
+                     (head[0] == 0 && head[1] == 0 && head[2] == 0xFE && head[3] == 0xFF))) {
+        decoder_.mode = Decoder::Mode::utf32;
+        decoder_.big_endian = head[0] == 0;
+        offset_ = 4;
+    } else if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
         decoder_.mode = Decoder::Mode::utf16;
         decoder_.big_endian = head[0] == 0xFE;
         offset_ = 2;
-    } else if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+    } else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         offset_ = 3;
     }
     if (::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) < 0) {
         fail(translate(std::strerror(errno)));
         return false;
     }
-    if (decoder_.mode != Decoder::Mode::utf16) {
-        std::string head(kSniffBytes, '\0');
-        do got = ::pread(fd_, head.data(), head.size(), static_cast<off_t>(offset_));
-        while (got < 0 && errno == EINTR);
-        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        if (const char* why = not_text(head)) {
-            fail(translate(why));
-            return false;
-        }
+    std::string start(kSniffBytes, '\0');
+    do got = ::pread(fd_, start.data(), start.size(), static_cast<off_t>(offset_));
+    while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (const char* why = not_text(start, decoder_, offset_ + start.size() >= static_cast<std::uint64_t>(st.st_size))) {
+        fail(translate(why));
+        return false;
     }
     return true;
 }
 
-const char* TextRecords::not_text(std::string_view head) {
+const char* TextRecords::not_text(std::string_view head, const Decoder& marked, bool whole) {
+    using platform::text::text_marks;
+    if (marked.mode == Decoder::Mode::utf16 || marked.mode == Decoder::Mode::utf32) {
+        Decoder decoder{marked.mode, marked.big_endian, {}, 0};
+        std::string text;
+        decoder.decode(head, whole, text);
+        return reads_as_text(text_marks(text)) ? nullptr : kWorkbook;
+    }
     struct Signature {
         std::string_view bytes;
         const char* why;
@@ -378,28 +417,26 @@ const char* TextRecords::not_text(std::string_view head) {
         return "it is a bzip2 archive, not text";
     if (head.size() >= 14 && head.starts_with("BM") && head.substr(6, 4) == std::string_view("\0\0\0\0", 4))
         return "it is a BMP picture, not text";
-    auto control = [](unsigned c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r'; };
-    // UTF-16 without its mark: the zero bytes of its ASCII characters (its separators and line ends
-    // at least) on one side of the pairs, seldom on the other, and its characters seldom controls.
-    std::size_t zeros[2] = {0, 0}, controls[2] = {0, 0};
-    const std::size_t pairs = head.size() / 2;
-    for (std::size_t i = 0; i + 1 < head.size(); i += 2) {
-        const auto a = static_cast<unsigned char>(head[i]), b = static_cast<unsigned char>(head[i + 1]);
-        zeros[0] += a == 0;
-        zeros[1] += b == 0;
-        controls[0] += b == 0 && control(a); // little-endian
-        controls[1] += a == 0 && control(b); // big-endian
-    }
-    for (int side = 0; side < 2; ++side) {
-        const std::size_t on = zeros[1 - side], off = zeros[side]; // side 0: little-endian
-        if (on >= 2 && on * 32 >= pairs && off * 4 <= on && controls[side] * 4 <= pairs)
+    // The text as the file is read: UTF-8, or GB18030 when it is not UTF-8 (a character the head
+    // cuts off at its end left out).
+    std::string text;
+    const std::size_t whole_utf8 = whole ? head.size() : complete_utf8_prefix(head);
+    if (platform::text::is_valid_utf8(head.substr(0, whole_utf8))) text.assign(head.substr(0, whole_utf8));
+    else platform::text::gb18030_to_utf8_part(head, whole, text);
+    const platform::text::TextMarks read = text_marks(text);
+    if (reads_as_text(read)) return nullptr;
+    // UTF-16 without its mark: text, with line ends and hardly a character out of place, when read
+    // as UTF-16 of one byte order.
+    for (const bool big_endian : {false, true}) {
+        Decoder decoder{Decoder::Mode::utf16, big_endian, {}, 0};
+        std::string utf16;
+        decoder.decode(head, whole, utf16);
+        const platform::text::TextMarks m = text_marks(utf16);
+        if (m.line_ends > 0 && m.controls + m.undecodable <= 2 + m.characters / 64)
             return "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     }
-    // Text holds control characters but for tab, line ends and form feed seldom: a stray one in a
-    // value, never one byte in four, as the records of a program's or a document's file do.
-    std::size_t all = 0;
-    for (const char ch : head) all += control(static_cast<unsigned char>(ch));
-    return all * 4 > head.size() ? kWorkbook : nullptr;
+    if (read.controls > 4 + read.characters / 32) return kWorkbook;
+    return "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
 }
 
 bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {

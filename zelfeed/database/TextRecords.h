@@ -12,8 +12,8 @@ namespace zelfeed {
 
 // The records of a delimited text file, read one after another without holding the file: what is
 // held is the record being read and a piece of the file after it. The text is decoded as it is
-// read: UTF-16 LE or BE with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file (after its
-// BOM) is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes
+// read: UTF-32 or UTF-16, LE or BE, with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file
+// (after its BOM) is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes
 // are refused unread, and so is a file that is not text (not_text).
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
@@ -31,13 +31,32 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
     // How much of a file, after its byte-order mark, tells whether it is text.
     static constexpr std::size_t kSniffBytes = 4096;
-    // Why the start of a file without a UTF-16 byte-order mark is not text, in English (nullptr
-    // when it is): the signature of a common binary kind (an Office compound document or a ZIP
-    // package, the workbooks; an archive, a picture, a PDF document, a program), UTF-16 without
-    // its mark (its ASCII characters' zero bytes all on one side of their pairs), or more than one
-    // byte in four a control character other than tab, line feed, vertical tab, form feed and
-    // carriage return.
-    static const char* not_text(std::string_view head);
+
+    // Turns raw bytes of the file into UTF-8 text, piece by piece.
+    struct Decoder {
+        enum class Mode { ascii_so_far, utf8, gb18030, utf16, utf32 };
+        Mode mode = Mode::ascii_so_far;
+        bool big_endian = false; // of UTF-16 and UTF-32
+        std::string carry;       // bytes of a character that goes on in the next piece
+        char16_t high = 0;       // a high surrogate waiting for its low one
+        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`. In
+        // mode ascii_so_far, returns the place of the first byte that is not ASCII, which is left
+        // undecoded (npos when there is none); the caller decides the mode and hands the rest on.
+        std::size_t decode(std::string_view raw, bool last, std::string& out);
+    };
+
+    // Why the start of a file is not text, in English (nullptr when it is), judged by what it
+    // decodes to. `head` comes after the byte-order mark; `marked` is the mode the mark gives
+    // (UTF-16 or UTF-32, either byte order), or ascii_so_far for a file without one, read as
+    // UTF-8 or, when it is not UTF-8, as GB18030; `whole`: the head is the whole file. Text holds
+    // no more than a few control characters (other than tab, line ends and form feed) and
+    // characters that no text holds (bytes that do not decode, private-use and unassigned code
+    // points), or a small share of them. The reasons: the signature of a common binary kind (an
+    // Office compound document or a ZIP package, the workbooks; an archive, a picture, a PDF
+    // document, a program); UTF-16 without its mark (text as UTF-16 of either byte order, with
+    // line ends); binary data (control characters); or bytes that are text in none of the
+    // encodings read (a text in another code page, or other binary data).
+    static const char* not_text(std::string_view head, const Decoder& marked, bool whole);
 
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.
@@ -64,19 +83,6 @@ public:
     const std::string& failure() const { return failure_; }
     // The text held now: the record being read and what was read after it.
     std::size_t held_bytes() const { return text_.size(); }
-
-    // Turns raw bytes of the file into UTF-8 text, piece by piece.
-    struct Decoder {
-        enum class Mode { ascii_so_far, utf8, gb18030, utf16 };
-        Mode mode = Mode::ascii_so_far;
-        bool big_endian = false; // of UTF-16
-        std::string carry;       // bytes of a character that goes on in the next piece
-        char16_t high = 0;       // a high surrogate waiting for its low one
-        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`. In
-        // mode ascii_so_far, returns the place of the first byte that is not ASCII, which is left
-        // undecoded (npos when there is none); the caller decides the mode and hands the rest on.
-        std::size_t decode(std::string_view raw, bool last, std::string& out);
-    };
 
 private:
     // Reads and decodes until at least `want` more bytes of text are held or the file ends; false

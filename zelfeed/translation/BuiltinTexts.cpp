@@ -68,6 +68,7 @@ constexpr Pair kPairs[] = {
     {"OLEDB提供程序", "OLE DB provider"},
     {"您选择的名字已经被使用，请重新选择!", "The name you chose is already in use, please choose another!"},
     {"创建本地数据库数据表%s失败!", "Failed to create the local database table %s!"},
+    {"该数据表有%s列，本地数据库最多只能容纳%s列。", "The table has %s columns; the local database holds at most %s."},
     {"详细信息...", "Details..."},
     {"退出", "Exit"},
     {"来源:", "Source:"},

@@ -341,10 +341,11 @@ int CPrintJob::PreparePrintData() {
         const int built = print_cache->build_data(&record_count, &field_count);
         total_labels = record_count;
         if (built != 0) {
-            // The join checks have said why; every other failure says it here.
+            // The join checks, a locked cache and a cache table that cannot be made have said why;
+            // every other failure says it here.
             const int status = print_cache->last_status();
             if (status != zelfeed::kJoinsIncomplete && status != zelfeed::kJoinInOneDatabase &&
-                !print_cache->cache_busy())
+                !print_cache->cache_busy() && !print_cache->cache_table_refused())
                 show("The database records for printing could not be prepared.");
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 using namespace platform::text;
 
@@ -134,6 +135,24 @@ TEST(Text, Utf16) {
     EXPECT_EQ(w, (std::u16string{u'a', u'\x00E9', u'\x4E2D', char16_t(0xD83D), char16_t(0xDE00)}));
     EXPECT_EQ(utf16_to_utf8(w), s);
     EXPECT_EQ(utf16_to_utf8(std::u16string{char16_t(0xD800), u'x'}), "\xEF\xBF\xBDx");
+}
+
+// Texts of every script count no character out of place; controls, bytes that are not UTF-8 and
+// characters no text holds are counted.
+TEST(Text, MarksOfText) {
+    auto marks = [](std::string_view s) {
+        const TextMarks m = text_marks(s);
+        return std::vector<std::size_t>{m.characters, m.controls, m.undecodable, m.line_ends};
+    };
+    EXPECT_EQ(marks("北京, שלום, مرحبا, Καλημέρα, Привет, नमस्ते, สวัสดี, 한국어, ｶﾀｶﾅ, "
+                    "📦👍🏽🇨🇭\t\f\v\r\n"
+                    "\xE2\x80\x8F\xEF\xBB\xBF"), // right-to-left mark, zero-width no-break space
+              (std::vector<std::size_t>{74, 0, 0, 2}));
+    // NUL, a C0 control, DEL, a C1 control; U+FFFD, a byte that is not UTF-8, private use (BMP and
+    // plane 15), unassigned, a noncharacter.
+    EXPECT_EQ(marks(std::string("\0\x01\x7F\xC2\x85", 5) +
+                    "\xEF\xBF\xBD\xFF\xEE\x80\x80\xF3\xB0\x80\x80\xCD\xB8\xEF\xBF\xBF"),
+              (std::vector<std::size_t>{10, 4, 6, 0}));
 }
 
 TEST(Text, CutAtCharacterBoundary) {

@@ -305,6 +305,7 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     ASSERT_EQ(set.open(), 0);
     EXPECT_EQ(set.build_data(&rows, &columns), 1);
     EXPECT_EQ(set.last_status(), kCacheFillFailed);
+    EXPECT_TRUE(set.cache_table_refused());
     // The headline, then the driver's reason.
     const std::string refused = messages.messages.back().text;
     EXPECT_EQ(refused.rfind("创建本地数据库数据表dupfile失败!\n", 0), 0u) << refused;
@@ -319,8 +320,9 @@ TEST_F(CacheFill, FailuresReportTheirCodeAndLeaveNoCacheFile) {
     EXPECT_EQ(cell, "");
 }
 
-TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInEnglish) {
-    zelfeed::CLanguage::SetBuiltinLanguage(0x409);
+// A table of more columns than the cache holds: one message, in the language of the menus (English
+// or Chinese), says which table and why; no driver's error dialog.
+TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInTheMenusLanguage) {
     struct Restore {
         ~Restore() { zelfeed::CLanguage::SetBuiltinLanguage(0); }
     } restore;
@@ -330,13 +332,23 @@ TEST_F(CacheFill, ATableOfMoreColumnsThanTheCacheHoldsIsRefusedWithTheCountInEng
         row += (i ? ",1" : "1");
     }
     add_file("W", "wide", header + "\n" + row + "\n")->name = "wide";
-    ASSERT_EQ(set.open(), 0);
-    int rows = 0, columns = 0;
-    EXPECT_EQ(set.build_data(&rows, &columns), 1);
-    EXPECT_EQ(set.last_status(), kCacheFillFailed);
-    ASSERT_FALSE(messages.messages.empty());
-    EXPECT_EQ(messages.messages.back().text, "Failed to create the local database table wide!\n"
-                                             "The table has 2001 columns; the local database holds at most 2000.");
+    const std::pair<std::uint16_t, std::string> languages[] = {
+        {0x409, "Failed to create the local database table wide!\n"
+                "The table has 2001 columns; the local database holds at most 2000."},
+        {0x804, "创建本地数据库数据表wide失败!\n该数据表有2001列，本地数据库最多只能容纳2000列。"},
+    };
+    for (const auto& [language, text] : languages) {
+        zelfeed::CLanguage::SetBuiltinLanguage(language);
+        messages.messages.clear();
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(set.build_data(&rows, &columns), 1);
+        EXPECT_EQ(set.last_status(), kCacheFillFailed);
+        EXPECT_TRUE(set.cache_table_refused());
+        ASSERT_EQ(messages.messages.size(), 1u) << language;
+        EXPECT_EQ(messages.messages.back().text, text);
+        EXPECT_TRUE(messages.dialogs.empty()) << messages.dialogs.front();
+    }
 }
 
 namespace {
@@ -477,36 +489,58 @@ TEST_F(CacheFill, TextFileNamesAndValuesComeBackWholeInThePrintLoop) {
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;
 }
 
-// UTF-16 big-endian with its byte-order mark reaches the cache as its text; a gzip archive named
-// ".csv" and UTF-16 without its mark give no fields, and the file's reading says why.
+// UTF-16 big-endian and UTF-32 little-endian with their byte-order marks reach the cache as their
+// text; a gzip archive and a zstd one named ".csv" and UTF-16 without its mark (short values, and
+// long Chinese ones) give no fields, and the file's reading says why.
 TEST_F(CacheFill, UnicodeOfEitherByteOrderIsReadAndOtherBytesAreRefusedWithTheReason) {
-    add_file("U", "file", testsupport::read_file(ZM_TEST_DATA "/utf16be-with-bom.csv"));
-    ASSERT_EQ(set.open(), 0);
-    int rows = 0, columns = 0;
-    ASSERT_EQ(set.build_data(&rows, &columns), 0) << set.local_cache.database.error_text;
-    ASSERT_EQ(rows, 1);
-    unsigned counter = 1;
-    set.first(&counter, rows, columns);
-    std::string name, city;
-    EXPECT_EQ(set.get_field_value(&name, "file_Name"), 0);
-    EXPECT_EQ(set.get_field_value(&city, "file_City"), 0);
-    EXPECT_EQ(name + "|" + city, "M\xC3\xBCller|K\xC3\xB6ln");
-    set.close();
+    const struct {
+        const char* file;
+        const char *first, *second; // the first record's fields
+        std::vector<std::string> values;
+    } read[] = {
+        {"utf16be-with-bom.csv", "file_Name", "file_City", {"M\xC3\xBCller", "K\xC3\xB6ln"}},
+        {"utf32le-with-bom.csv", "file_id", "file_name", {"1", "Alpha"}},
+    };
+    for (const auto& r : read) {
+        CAllDataBase_SQLite print;
+        const auto path = dir / r.file;
+        write_file(path, testsupport::read_file(std::string(ZM_TEST_DATA "/") + r.file));
+        auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
+        db->alias = "U";
+        db->first_row_names = 1;
+        db->get_setting_from_wizard(path.string(), ",");
+        CEachTable* t = nullptr;
+        ASSERT_EQ(db->create_table(TableInfo{r.file, "TABLE", ""}, "file", &t), 0);
+        ASSERT_EQ(print.open(), 0);
+        int rows = 0, columns = 0;
+        ASSERT_EQ(print.build_data(&rows, &columns), 0) << print.local_cache.database.error_text;
+        ASSERT_GE(rows, 1) << r.file;
+        unsigned counter = 1;
+        print.first(&counter, rows, columns);
+        std::string first, second;
+        EXPECT_EQ(print.get_field_value(&first, r.first), 0) << r.file;
+        EXPECT_EQ(print.get_field_value(&second, r.second), 0) << r.file;
+        EXPECT_EQ((std::vector<std::string>{first, second}), r.values);
+        print.close();
+    }
+    const std::string unmarked =
+        "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
     const std::pair<const char*, std::string> refused[] = {
         {"gzip-named.csv", "it is a gzip archive, not text"},
-        {"utf16le-no-bom-chinese.csv",
-         "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark"},
+        {"binary/table.csv.zst", "it is not a text file but binary data, such as a workbook"},
+        {"utf16le-no-bom-chinese.csv", unmarked},
+        {"utf16le-no-mark-long-cjk.csv", unmarked},
     };
     for (const auto& [file, why] : refused) {
         CAllDataBase_SQLite print;
-        const auto path = dir / file;
+        const auto path = dir / "named.csv";
         write_file(path, testsupport::read_file(std::string(ZM_TEST_DATA "/") + file));
         auto* db = static_cast<CEachDataBase_File*>(print.NewEachDataBase_Base(6));
         db->alias = "R";
         db->first_row_names = 1;
         db->get_setting_from_wizard(path.string(), ",");
         CEachTable* t = nullptr;
-        ASSERT_EQ(db->create_table(TableInfo{file, "TABLE", ""}, "file", &t), 0);
+        ASSERT_EQ(db->create_table(TableInfo{"named.csv", "TABLE", ""}, "file", &t), 0);
         EXPECT_TRUE(t->fields.empty()) << file;
         EXPECT_EQ(db->read_failure(), path.string() + ": " + why);
     }

@@ -510,6 +510,9 @@ TEST(ExcelWorkbook, FormulaCellsGiveTheValuesTheSheetShows) {
             {"date constant", [&](unsigned r) { return number(r, 1, date, feb6); }, "2026-02-06"},
             {"date and time", [&](unsigned r) { return formula(r, 1, stamp, feb6 + 0.5); }, "2026-02-06 12:00:00"},
             {"time", [&](unsigned r) { return formula(r, 1, clock, 0.75); }, "18:00:00"},
+            // A number below one day is a time of day under a format of a date, or of a date and time.
+            {"time as a date", [&](unsigned r) { return number(r, 1, date, 0.6041666666666666); }, "14:30:00"},
+            {"time as a date and time", [&](unsigned r) { return formula(r, 1, stamp, 0.5); }, "12:00:00"},
             {"text", [&](unsigned r) { return formula_special(r, 1, 0) + string_result(u"Hello"); }, "Hello"},
             {"long text", [&](unsigned r) { return formula_special(r, 1, 0) + string_result(u"Zoë Å 北京 🚀", 6); },
              "Zoë Å 北京 🚀"},
@@ -665,8 +668,8 @@ std::vector<std::string> copy_folders(const std::filesystem::path& folder) {
 // Numbers are dates or times only by the date and time codes of their format, not by letters in
 // its quoted texts, escapes or brackets; a format of the time elapsed counts hours past a day. The
 // workbook a spreadsheet program saved reads as xlrd reads it (its elapsed times as the sheet shows
-// them), and each kind of format text made record by record. An empty text heading a column names
-// it as an empty cell does.
+// them), and each kind of format text made record by record. A number below one day is a time of
+// day under any format of a date. An empty text heading a column names it as an empty cell does.
 TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
     zmtest::use_outside_databases();
     testsupport::TempDir dir;
@@ -704,6 +707,11 @@ TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
         {"d \"de\" mmmm \"de\" yyyy", 0, 46032, "2026-01-10"},
         {"[$-F400]h:mm:ss AM/PM", 0, 0.5, "12:00:00"},
         {"mm:ss.0", 0, 0.0625, "01:30:00"},
+        // A number below one day is a time of day, whatever date codes its format holds.
+        {"yyyy", 0, 0.6041666666666666, "14:30:00"},
+        {"dd/mm/yyyy hh:mm", 0, 0.6041666666666666, "14:30:00"},
+        {"", 14, 0, "00:00:00"},
+        {"", 22, 0.99999999, "1900-01-01 00:00:00"},
         // Numbers stay numbers: no date code, or a code only in quotes, brackets or escapes, or no
         // more codes than digit places.
         {"0.00", 0, 46032, "46032"},
@@ -737,6 +745,12 @@ TEST(ExcelWorkbook, NumbersAreDatesOnlyByTheDateCodesOfTheirFormat) {
                                                   {"dddd", "2026-01-10"},
                                                   {"dd.mm. hh:mm", "2026-01-10 14:30:00"},
                                                   {"dd/mm/yyyy", "2026-01-10"}}));
+    // 14:30 alone under formats of a date, a date and time, and a time.
+    EXPECT_EQ(column_through_the_cache(ZM_TEST_DATA "/time-in-date-format.xls", "Fmt", "fmt", "value"),
+              (std::map<std::string, std::string>{{"yyyy", "14:30:00"},
+                                                  {"dd/mm/yyyy hh:mm", "14:30:00"},
+                                                  {"dd/mm/yyyy", "14:30:00"},
+                                                  {"hh:mm", "14:30:00"}}));
 }
 
 // A text longer than its record carries on in CONTINUE records: the Excel 95 workbook a spreadsheet

@@ -45,6 +45,13 @@ std::string utf16le(const std::u16string& text, bool big_endian = false) {
     return bytes;
 }
 
+std::string utf32(const std::u32string& text, bool big_endian = false) {
+    std::string bytes;
+    for (char32_t c : text)
+        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(c >> (big_endian ? 8 * (3 - k) : 8 * k));
+    return bytes;
+}
+
 std::string repeated(const std::string& line, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += line;
@@ -78,6 +85,12 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
          ","},
         {"UTF-16 BE",
          "\xFE\xFF" + utf16le(u"\u540D,\"x\r\ny\"\r\n\U0001F600,a\xD800z,\xDC00\r\nend\xD83D", true) + "\x41", ","},
+        {"UTF-32 LE",
+         "\xFF\xFE" + std::string(2, '\0') + utf32(U"\u540D,\"x\r\ny\"\r\n\U0001F600,a\x110000z\r\nend") + "\x41", ","},
+        {"UTF-32 BE",
+         std::string(2, '\0') + "\xFE\xFF" + utf32(U"\u540D,\"x\r\ny\"\r\n\U0001F600,a\x110000z\r\nend", true) +
+             std::string("\0\x41", 2),
+         ","},
         {"quote open over many pieces", "\"" + std::string(300, 'x') + "\n" + repeated("a,b\n", 30), ","},
         {"quote closed far on", "\"" + std::string(300, 'y') + "\n" + std::string(200, 'z') + "\",b\nc,d\n", ","},
     };
@@ -126,22 +139,32 @@ TEST(TextRecords, AQuoteNeverClosedHoldsNoMoreThanItsRecord) {
     EXPECT_LT(r.most_held, 64u * 1024) << "of a file of " << 18 * 20000 << " bytes";
 }
 
-// A file that is not text (a workbook named ".csv", a ZIP package, a gzip archive, a picture, a PDF
-// document, a program's bytes, UTF-16 without its byte-order mark) is refused with the reason,
-// unread; text with stray control characters and UTF-16 text with its mark, either way round, are
-// read.
+// A file that is not text is refused with the reason, unread: by its signature where it has a
+// common one (a workbook named ".csv", a ZIP package, a gzip or xz archive, a picture, a PDF
+// document, a program), otherwise by what its bytes decode to (UTF-16 without its byte-order mark,
+// binary data, bytes that are text in no encoding read). Text with stray control characters, texts
+// in many scripts as a spreadsheet program writes them (UTF-8, GB18030, UTF-16 with its mark) and
+// UTF-16 and UTF-32 text with its mark, either way round, are read.
 TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string();
     const std::string not_text = "it is not a text file but binary data, such as a workbook";
     const std::string unmarked =
         "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
+    const std::string undecodable =
+        "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
     std::string program = "\x7F"
                           "ELF\x02\x01\x01";
     for (int i = 0; i < 64; ++i) program += std::string("\0\0\0\x02\0>\0\x01", 8) + "code";
     std::string bitmap = "BM" + std::string("\x36\x03\0\0\0\0\0\0\x36\0\0\0", 12);
     bitmap.resize(822, '\xFF'); // white pixels: no control characters
     auto data = [](const char* name) { return testsupport::read_file(std::string(ZM_TEST_DATA "/") + name); };
+    // The head of a font of the desktop's.
+    auto font = [](const char* file) { return testsupport::read_file(file).substr(0, 16384); };
+    // Russian text as Windows' Cyrillic code page stores it.
+    std::string cyrillic;
+    for (int i = 0; i < 40; ++i)
+        cyrillic += std::to_string(i) + ",\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0,\xFF\xF9\xE8\xEA\r\n";
     const std::pair<std::string, std::string> cases[] = {
         {data("excel4.xls"), not_text},
         {data("excel4.xlsx"), not_text},
@@ -154,13 +177,36 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         {program, "it is a program, not text"},
         {"\xEF\xBB\xBF" + program, "it is a program, not text"},
         {std::string(1000, '\x01'), not_text},
+        // Files of Debian's tools: archives and compressed text, pictures, a sound, fonts.
+        {data("binary/table.csv.zst"), not_text},
+        {data("binary/table.csv.lz4"), not_text},
+        {data("binary/table.csv.lzma"), not_text},
+        {data("binary/table.tar"), not_text},
+        {data("binary/rose.webp"), not_text},
+        {data("binary/rose.tif"), not_text},
+        {data("binary/rose.jp2"), not_text},
+        {data("binary/rose.pcx"), not_text},
+        {data("binary/rose.tga"), undecodable},
+        {data("binary/rose.ppm"), undecodable},
+        {data("binary/tone.mp3"), not_text},
+        {data("binary/face.woff2"), not_text},
+        {font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), not_text},
+        {font("/usr/share/fonts/opentype/urw-base35/C059-Roman.otf"), not_text},
+        {"\xFF\xFE" + data("binary/table.csv.zst"), not_text},
+        {cyrillic, undecodable},
         {data("utf16le-no-bom-chinese.csv"), unmarked},
+        {data("utf16le-no-mark-long-cjk.csv"), unmarked},
         {utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), unmarked},
         {utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), unmarked},
         {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 19), ""},
         {"BMW,Bayern\nBZh,x\n", ""},
         {"\xFF\xFE" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), ""},
         {"\xFE\xFF" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), ""},
+        {data("utf32le-with-bom.csv"), ""},
+        {std::string("\0\0\xFE\xFF", 4) + utf32(U"id,name\r\n1,Zo\u00EB\r\n", true), ""},
+        {data("scripts-utf8.csv"), ""},
+        {data("scripts-gb18030.csv"), ""},
+        {data("scripts-utf16.csv"), ""},
     };
     for (const auto& [content, failure] : cases) {
         write_file(path, content);
@@ -168,9 +214,18 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(0, 16));
         EXPECT_EQ(r.records.empty(), !failure.empty());
     }
-    // UTF-16 BE with its mark reads as the same text in UTF-8.
+    // UTF-16 BE and UTF-32 LE with their marks read as the same text in UTF-8.
     EXPECT_EQ(read_all(ZM_TEST_DATA "/utf16be-with-bom.csv", ",", 64).values,
               (std::vector<std::vector<std::string>>{{"Name", "City"}, {"M\xC3\xBCller", "K\xC3\xB6ln"}}));
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/utf32le-with-bom.csv", ",", 64).values,
+              (std::vector<std::vector<std::string>>{{"id", "name"}, {"1", "Alpha"}, {"2", "Beta"}}));
+    // A spreadsheet program's texts in many scripts read the same in each encoding it wrote.
+    const Reading utf8 = read_all(ZM_TEST_DATA "/scripts-utf8.csv", ",", 64);
+    ASSERT_EQ(utf8.values.size(), 9u);
+    EXPECT_EQ(utf8.values[1], (std::vector<std::string>{"1", "Chinese", "北京市朝阳区, 螺丝 M6"}));
+    EXPECT_EQ(utf8.values[8], (std::vector<std::string>{"8", "Emoji", "📦 👍🏽 🇨🇭"}));
+    for (const char* file : {"/scripts-gb18030.csv", "/scripts-utf16.csv"})
+        EXPECT_EQ(read_all(ZM_TEST_DATA + std::string(file), ",", 64).values, utf8.values) << file;
 }
 
 // The older rules take a whole character off each end of a line cut at the separator between
