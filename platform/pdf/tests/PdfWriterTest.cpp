@@ -739,13 +739,14 @@ namespace {
 // Dark pixels of page 1 as Ghostscript draws it at 600 dpi (its own rasteriser and font
 // interpreters, not poppler's); -1 when Ghostscript is missing or fails.
 int ghostscript_dark_pixels(const fs::path& pdf) {
-    const fs::path png = fs::path(pdf).replace_extension(".gs.png");
-    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -dFirstPage=1 -dLastPage=1 "
+    // Raw grey: a page at 600 dpi is neither compressed nor decompressed.
+    const fs::path pgm = fs::path(pdf).replace_extension(".gs.pgm");
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r600 -dFirstPage=1 -dLastPage=1 "
                                 "-sOutputFile='" +
-                                png.string() + "' '" + pdf.string() + "' 2>&1";
+                                pgm.string() + "' '" + pdf.string() + "' 2>&1";
     if (std::system(("command -v gs >/dev/null 2>&1 && " + command + " >/dev/null").c_str()) != 0) return -1;
     QImageReader::setAllocationLimit(512); // a page at 600 dpi
-    QImage page = QImageReader(QString::fromStdString(png.string())).read();
+    QImage page = QImageReader(QString::fromStdString(pgm.string())).read();
     if (page.isNull()) return -1;
     page = page.convertToFormat(QImage::Format_Grayscale8);
     int n = 0;
