@@ -1030,7 +1030,7 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     if (std::system("command -v mutool >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
     ASSERT_EQ(fc_family("Noto Sans"), "Noto Sans") << "needs fonts-noto-core (scripts/setup)";
-    const char* const plain = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    const char* const plain = "שלום עולם";
     const struct {
         const char* face;
         int height;
