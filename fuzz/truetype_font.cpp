@@ -1,8 +1,9 @@
 // Font faces (TrueType and OpenType-CFF) as the PDF output embeds them. The first byte counts the
 // glyphs shown (at most 15), each two bytes (low first); the rest is a font file or collection,
-// whose tables HarfBuzz finds. A face that reads is written as a Type 0 font; its program must read
-// again: a TrueType file with the same advances for the glyphs shown (under the numbers the font's
-// encoding gives them), a CFF table whose glyphs read. The rest is also read as a bare CFF table.
+// whose tables HarfBuzz finds. A face that reads is written as a Type 0 font, the first glyph shown
+// also under a code of its own standing for another text; its program must read again: a TrueType
+// file with the same advances for the glyphs shown (under the numbers the font's encoding and
+// CIDToGIDMap give them), a CFF table whose glyphs read. The rest is also read as a bare CFF table.
 #include <hb.h>
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
         if (dictionary.find("/Length1") != std::string_view::npos) true_type = std::string(data);
         if (dictionary.find("/CIDFontType0C") != std::string_view::npos) cff = std::string(data);
         if (dictionary.find("/Type /CMap") != std::string_view::npos) encoding = std::string(data);
+        // The ToUnicode map is text; the CIDToGIDMap two bytes a CID.
+        if (dictionary.empty() && !data.starts_with("/CIDInit")) cid_to_gid = std::string(data);
     }
     // The CID of a code (a glyph id of the face): the encoding's, or the code (Identity-H).
     std::uint32_t cid(std::uint32_t code) const {
@@ -39,7 +42,13 @@ public:
         const std::size_t at = encoding.find(hex);
         return at == std::string::npos ? 0 : std::uint32_t(std::strtoul(encoding.c_str() + at + 7, nullptr, 10));
     }
-    std::string true_type, cff, encoding;
+    // The glyph of a CID in the TrueType program: the CIDToGIDMap's, or the CID (Identity).
+    std::uint32_t gid(std::uint32_t cid) const {
+        if (cid_to_gid.empty()) return cid;
+        if (2 * std::size_t(cid) + 1 >= cid_to_gid.size()) __builtin_trap();
+        return std::uint32_t(std::uint8_t(cid_to_gid[2 * cid])) << 8 | std::uint8_t(cid_to_gid[2 * cid + 1]);
+    }
+    std::string true_type, cff, encoding, cid_to_gid;
 
 private:
     int last_ = 0;
@@ -95,8 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!face) return 0;
     fuzz::note(face->outlines() == platform::pdf::Outlines::Cff ? "embeddable CFF" : "embeddable TrueType");
 
+    // The first glyph shown again under the last code, past the face's glyphs.
+    std::map<std::uint32_t, std::uint32_t> glyph_of_code;
+    constexpr std::uint32_t kAlias = 0xFFFF;
+    if (!used.empty() && face->glyph_count() < int(kAlias) && !used.contains(kAlias)) {
+        for (const auto& [g, text] : used) glyph_of_code.emplace(g, g);
+        glyph_of_code.emplace(kAlias, used.begin()->first);
+        used.emplace(kAlias, u"B");
+    }
+
     ProgramSink sink;
-    if (!platform::pdf::write_type0_font(*face, original.tables(), used, sink, sink.reserve())) return 0;
+    if (!platform::pdf::write_type0_font(*face, original.tables(), used, sink, sink.reserve(), nullptr,
+                                         glyph_of_code.empty() ? nullptr : &glyph_of_code))
+        return 0;
     fuzz::note("written");
     if (face->outlines() == platform::pdf::Outlines::Cff) {
         const auto glyphs = platform::pdf::read_cff_glyphs(sink.cff);
@@ -107,8 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto copy_face = FontFace::read(copy.tables());
     if (!copy_face) __builtin_trap();
     // The glyphs shown are numbered anew in the program: the encoding gives their numbers.
-    for (const auto& [g, text] : used)
-        if (g < std::uint32_t(face->glyph_count()) && copy.advance(sink.cid(g)) != original.advance(g))
+    for (const auto& [code, text] : used) {
+        const auto it = glyph_of_code.find(code);
+        const std::uint32_t g = it == glyph_of_code.end() ? code : it->second;
+        if (g < std::uint32_t(face->glyph_count()) && copy.advance(sink.gid(sink.cid(code))) != original.advance(g))
             __builtin_trap();
+    }
     return 0;
 }

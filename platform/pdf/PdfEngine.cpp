@@ -227,7 +227,7 @@ struct PdfEngine::Impl {
     // its share of it.
     struct Hidden {
         qsizetype before; // drawn where the run's glyphs reach this one
-        quint32 glyph;
+        quint32 code;     // of the run's face, or of the text layer's font
         QPointF at;
         double scale;
         bool layer = false; // a code of the text layer's font
@@ -237,6 +237,7 @@ struct PdfEngine::Impl {
         QRawFont raw;
         QList<quint32> glyphs;
         QList<QPointF> positions;
+        std::vector<quint32> codes; // the code each glyph is shown by in its face
         Shown shown;
         bool right_to_left = false;
         std::vector<char> outlined;     // glyphs whose characters are drawn hidden
@@ -245,7 +246,7 @@ struct PdfEngine::Impl {
     };
     // Where the glyphs of a text's runs start along the line, and where the line ends: a glyph's
     // part of the line ends where the next one starts, which its face's advance does not tell
-    // (a joiner drawn in no width).
+    // (a joiner drawn in no width). Glyphs of no advance (points drawn over a letter) start none.
     class Edges {
     public:
         Edges(const std::vector<Run>& runs, double end) : runs_(runs), end_(end) {}
@@ -254,8 +255,11 @@ struct PdfEngine::Impl {
         double end_of(double x, double right) {
             if (x >= end_) return x;
             if (xs_.empty()) {
-                for (const Run& run : runs_)
-                    for (const QPointF& at : run.positions) xs_.push_back(at.x());
+                for (const Run& run : runs_) {
+                    const QList<QPointF> advances = run.raw.advancesForGlyphIndexes(run.glyphs);
+                    for (qsizetype k = 0; k < run.positions.size(); ++k)
+                        if (advances.value(k).x() > 0) xs_.push_back(run.positions[k].x());
+                }
                 xs_.push_back(end_);
                 std::sort(xs_.begin(), xs_.end());
             }
@@ -976,6 +980,7 @@ struct PdfEngine::Impl {
         for (Run& run : laid.runs) {
             run.shown = face_of(run.raw);
             run.outlined.assign(std::size_t(run.glyphs.size()), run.shown.face->number ? 0 : 1);
+            run.codes.assign(run.glyphs.begin(), run.glyphs.end());
         }
         if (laid.runs.empty()) return laid;
         map_text(*layout, text, laid.runs);
@@ -1012,6 +1017,12 @@ struct PdfEngine::Impl {
             drawn_once = std::move(laid);
         }
         return kept->runs.empty() ? nullptr : kept;
+    }
+
+    // The text layer's font, on this page.
+    void use_layer_font() {
+        if (!layer_number) layer_number = out->reserve();
+        add_once(page_fonts, layer_number);
     }
 
     void draw_text(const QPointF& p, const QTextItem& item) {
@@ -1064,20 +1075,32 @@ struct PdfEngine::Impl {
                         last_y = at.y();
                     };
                     auto hidden = run.hidden.begin();
-                    bool invisible = false;
+                    bool invisible = false, in_layer = false;
+                    // The characters drawn hidden in the text layer's font go where they are in
+                    // the run, so that readers taking the file's order read them in theirs.
+                    auto select = [&](bool layer) {
+                        if (layer == in_layer) return;
+                        if (layer) use_layer_font();
+                        s() += "/F";
+                        append_int(s(), layer ? layer_number : face->number);
+                        append_number(s(), raw.pixelSize());
+                        s() += "Tf\n";
+                        in_layer = layer;
+                    };
                     for (qsizetype i = 0; i < glyphs.size(); ++i) {
                         for (; !pass && hidden != run.hidden.end() && hidden->before == i; ++hidden) {
-                            if (hidden->layer) continue;
+                            select(hidden->layer);
                             if (!invisible) s() += "3 Tr\n";
                             invisible = true;
                             append_number(s(), hidden->scale * 100, 4);
                             s() += "Tz ";
-                            show(hidden->at, hidden->glyph);
+                            show(hidden->at, hidden->code);
                         }
                         if (run.outlined[std::size_t(i)]) continue;
+                        select(false);
                         if (invisible) s() += "0 Tr 100 Tz\n";
                         invisible = false;
-                        show(positions[i], glyphs[i]);
+                        show(positions[i], run.codes[std::size_t(i)]);
                     }
                     if (invisible) s() += "0 Tr 100 Tz\n";
                     if (pass) s() += "EMC\n";
@@ -1104,22 +1127,20 @@ struct PdfEngine::Impl {
                 append_path(s(), outlines, QTransform(), PathUse::Fill);
             }
             // The characters of the glyphs no embedded face shows, in the text layer's font.
-            if (std::none_of(run.hidden.begin(), run.hidden.end(), [](const Hidden& h) { return h.layer; })) continue;
-            if (!layer_number) layer_number = out->reserve();
-            add_once(page_fonts, layer_number);
+            if (face->number || run.hidden.empty()) continue;
+            use_layer_font();
             s() += "BT\n/F";
             append_int(s(), layer_number);
             append_number(s(), raw.pixelSize());
             s() += "Tf\n3 Tr\n1 0 0 -1 0 0 Tm\n";
             double last_x = 0, last_y = 0;
             for (const Hidden& hidden : run.hidden) {
-                if (!hidden.layer) continue;
                 const QPointF at = origin + hidden.at;
                 append_number(s(), hidden.scale * 100, 4);
                 s() += "Tz ";
                 append_number(s(), at.x() - last_x, 6);
                 append_number(s(), last_y - at.y(), 6);
-                append_show(s(), hidden.glyph);
+                append_show(s(), hidden.code);
                 last_x = at.x();
                 last_y = at.y();
             }
@@ -1156,8 +1177,23 @@ struct PdfEngine::Impl {
             for (Run& run : runs) {
                 for (qsizetype k = 0; k < run.glyphs.size(); ++k) {
                     const std::size_t c = run.chars[std::size_t(k)];
-                    if (!run.shown.face->number || !run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1)))
-                        hide(run, {k}, text, starts, c, c + 1, edges);
+                    // A letter of a right-to-left run and the points drawn over it.
+                    qsizetype end = k + 1;
+                    while (run.right_to_left && end < run.glyphs.size() &&
+                           run.chars[std::size_t(end)] == run.chars[std::size_t(end) - 1] + 1 &&
+                           is_mark(text, starts, run.chars[std::size_t(end)]))
+                        ++end;
+                    if (end > k + 1) {
+                        std::vector<qsizetype> cluster;
+                        for (qsizetype g = k; g < end; ++g) cluster.push_back(g);
+                        hide(run, cluster, text, starts, c, run.chars[std::size_t(end) - 1] + 1, edges);
+                        k = end - 1;
+                        continue;
+                    }
+                    std::optional<quint32> code;
+                    if (run.shown.face->number) code = run.shown.face->font->use(run.glyphs[k], text_of(c, c + 1));
+                    if (code) run.codes[std::size_t(k)] = *code;
+                    else hide(run, {k}, text, starts, c, c + 1, edges);
                 }
             }
             return;
@@ -1230,13 +1266,30 @@ struct PdfEngine::Impl {
                     hide(run, cluster, text, starts, from, to, edges);
                     continue;
                 }
-                if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left) &&
-                    font.use(run.glyphs[k], text_of(from, to)))
-                    continue;
-                if (cluster.size() > 1 && each_their_own(run, cluster, text, starts, from, to)) continue;
+                if (cluster.size() == 1 && (to - from == 1 || !run.right_to_left))
+                    if (const auto code = font.use(run.glyphs[k], text_of(from, to))) {
+                        run.codes[std::size_t(k)] = *code;
+                        continue;
+                    }
+                // Points over a right-to-left letter are read before it by poppler, which reverses
+                // the characters of a right-to-left stretch in the order of their places.
+                bool pointed = false;
+                for (std::size_t c = from; run.right_to_left && c < to && !pointed; ++c)
+                    pointed = is_mark(text, starts, c);
+                if (cluster.size() > 1 && !pointed && each_their_own(run, cluster, text, starts, from, to)) continue;
                 hide(run, cluster, text, starts, from, to, edges);
             }
         }
+    }
+
+    // Whether character `c` is a mark drawn over or under another (a Hebrew point, an Arabic vowel).
+    static bool is_mark(const QString& text, const std::vector<qsizetype>& starts, std::size_t c) {
+        const QChar first = text[starts[c]];
+        const char32_t ucs4 =
+            starts[c + 1] - starts[c] == 2 ? QChar::surrogateToUcs4(first, text[starts[c] + 1]) : first.unicode();
+        const QChar::Category category = QChar::category(ucs4);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+               category == QChar::Mark_Enclosing;
     }
 
     // The glyph the face's character map gives character `c`; 0 when none.
@@ -1265,15 +1318,17 @@ struct PdfEngine::Impl {
         PdfFont& font = *run.shown.face->font;
         for (std::size_t i = 0; i < cluster.size(); ++i) {
             const std::size_t c = of[i];
-            if (!font.use(run.glyphs[cluster[i]], QStringView(text.constData() + starts[c], starts[c + 1] - starts[c])))
-                return false;
+            const auto code =
+                font.use(run.glyphs[cluster[i]], QStringView(text.constData() + starts[c], starts[c + 1] - starts[c]));
+            if (!code) return false;
+            run.codes[std::size_t(cluster[i])] = *code;
         }
         return true;
     }
 
     // Draws glyphs `cluster` of a run as outlines and characters from..to hidden over them, each as
-    // the glyph the face's map gives it (a code of the text layer's font when the face is not
-    // embedded), side by side in the glyphs' width along the run's direction.
+    // the glyph the face's map gives it or in the text layer's font, side by side in the glyphs'
+    // width along the run's direction: together they fill the cluster's box.
     void hide(Run& run, const std::vector<qsizetype>& cluster, const QString& text,
               const std::vector<qsizetype>& starts, std::size_t from, std::size_t to, Edges& edges) {
         double left = 0, right = 0;
@@ -1290,34 +1345,45 @@ struct PdfEngine::Impl {
         auto text_of = [&](std::size_t c) {
             return QStringView(text.constData() + starts[c], starts[c + 1] - starts[c]);
         };
-        std::vector<std::pair<quint32, std::size_t>> shown;
+        // Each character as its glyph in the face; as a code of the text layer's font where the face
+        // is not embedded, or its glyph takes no width (a point or mark: its share of the cluster's
+        // box would be a gap, which poppler reads as a space inside the word).
+        struct Character {
+            quint32 code;
+            double advance;
+            bool layer;
+        };
+        std::vector<Character> shown;
+        PdfFont& font = *run.shown.face->font;
         for (std::size_t c = from; c < to; ++c) {
+            // Not the stand-in for a line break, nor a control character.
+            if (text[starts[c]] == QChar(0x200B) || text[starts[c]].category() == QChar::Other_Control) continue;
             if (embedded) {
-                if (const quint32 g = glyph_of(run.raw, text, starts, c)) shown.emplace_back(g, c);
-            } else if (text[starts[c]] != QChar(0x200B) && text[starts[c]].category() != QChar::Other_Control) {
-                // Not the stand-in for a line break, nor a control character.
-                const QStringView character = text_of(c);
-                const std::u16string u16(reinterpret_cast<const char16_t*>(character.utf16()),
-                                         std::size_t(character.size()));
-                if (const quint32 code = layer.code(u16)) shown.emplace_back(code, c);
+                const quint32 g = glyph_of(run.raw, text, starts, c);
+                if (!g) continue;
+                // The face's own advance, which readers take its width from.
+                const double advance = run.raw.advancesForGlyphIndexes({g}, QRawFont::UseDesignMetrics).value(0).x();
+                if (advance > 0)
+                    if (const auto code = font.use(g, text_of(c))) {
+                        shown.push_back({*code, advance, false});
+                        continue;
+                    }
             }
+            const QStringView character = text_of(c);
+            const std::u16string u16(reinterpret_cast<const char16_t*>(character.utf16()),
+                                     std::size_t(character.size()));
+            // The text layer's glyph is an em wide.
+            if (const quint32 code = layer.code(u16)) shown.push_back({code, run.raw.pixelSize(), true});
         }
         if (shown.empty()) return;
-        PdfFont& font = *run.shown.face->font;
         const double share = (right - left) / double(shown.size());
         const qsizetype before = *std::min_element(cluster.begin(), cluster.end());
         const double y = run.positions[cluster.front()].y();
         std::vector<Hidden> made;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            const auto [glyph, c] = shown[i];
-            // The text layer's glyph is an em wide.
-            double advance = run.raw.pixelSize();
-            if (embedded) {
-                font.use(glyph, text_of(c));
-                advance = run.raw.advancesForGlyphIndexes({glyph}).value(0).x();
-            }
             const double x = run.right_to_left ? right - double(i + 1) * share : left + double(i) * share;
-            made.push_back({before, glyph, QPointF(x, y), advance > 0 ? share / advance : 1.0, !embedded});
+            made.push_back({before, shown[i].code, QPointF(x, y), shown[i].advance > 0 ? share / shown[i].advance : 1.0,
+                            shown[i].layer});
         }
         auto at = std::upper_bound(run.hidden.begin(), run.hidden.end(), before,
                                    [](qsizetype b, const Hidden& h) { return b < h.before; });

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "platform/pdf/FontFace.h"
 #include "platform/pdf/FontSubset.h"
@@ -153,10 +154,14 @@ struct PdfFont::Data {
     // The face read from its font file; null when the font engine gives its tables.
     std::shared_ptr<hb_face_t> file;
     std::optional<FontFace> face;
-    std::map<std::uint32_t, std::u16string> used;
-    std::map<std::uint32_t, int> least_widths; // thousandths of the em, by glyph
+    std::map<std::uint32_t, std::u16string> used; // by code
+    std::map<std::uint32_t, int> least_widths;    // thousandths of the em, by glyph
     // A Type 1 face's: the glyph of the face read from `file` for each of its glyphs.
     std::map<std::uint32_t, std::uint32_t> glyph_of_code;
+    // The codes of glyphs that stand for other characters too: the glyph of each code, and the code
+    // of each glyph and text. Taken from the last code down.
+    std::map<std::uint32_t, std::uint32_t> glyph_of_alias;
+    std::map<std::pair<std::uint32_t, std::u16string>, std::uint32_t> aliases;
     bool colour = false;
 };
 
@@ -182,13 +187,26 @@ bool PdfFont::embeddable() const { return d->face.has_value(); }
 
 bool PdfFont::colour() const { return d->colour; }
 
-bool PdfFont::use(quint32 glyph, QStringView text) {
+std::optional<quint32> PdfFont::use(quint32 glyph, QStringView text) {
     // A glyph of a Type 1 face that no character gives has no glyph in the face embedded.
-    if (!d->glyph_of_code.empty() && !d->glyph_of_code.contains(glyph)) return false;
+    if (!d->glyph_of_code.empty() && !d->glyph_of_code.contains(glyph)) return std::nullopt;
     std::u16string& known = d->used[glyph];
-    const std::u16string_view asked(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
-    if (known.empty()) known.assign(asked);
-    return asked.empty() || known == asked;
+    const std::u16string asked(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    if (known.empty()) known = asked;
+    if (asked.empty() || known == asked) return glyph;
+    // A CFF program names a glyph by one CID, by which readers read its text.
+    if (!d->face || d->face->outlines() == Outlines::Cff) return std::nullopt;
+    const auto key = std::make_pair(std::uint32_t(glyph), asked);
+    if (const auto it = d->aliases.find(key); it != d->aliases.end()) return it->second;
+    // Past every glyph id of the face (and every glyph of a Type 1 face).
+    std::uint32_t last = std::uint32_t(std::max(d->face->glyph_count(), 1) - 1);
+    if (!d->glyph_of_code.empty()) last = std::max(last, d->glyph_of_code.rbegin()->first);
+    const std::uint32_t code = d->glyph_of_alias.empty() ? 0xFFFF : d->glyph_of_alias.begin()->first - 1;
+    if (code <= last || code > 0xFFFF) return std::nullopt;
+    d->glyph_of_alias.emplace(code, glyph);
+    d->aliases.emplace(key, code);
+    d->used.emplace(code, asked);
+    return code;
 }
 
 void PdfFont::drawn_wide(quint32 glyph, double em) {
@@ -199,8 +217,25 @@ void PdfFont::drawn_wide(quint32 glyph, double em) {
 }
 
 bool PdfFont::write(ObjectSink& out, int number) const {
-    return d->face && write_type0_font(*d->face, tables(), d->used, out, number, d->file.get(),
-                                       d->glyph_of_code.empty() ? nullptr : &d->glyph_of_code, &d->least_widths);
+    if (!d->face) return false;
+    if (d->glyph_of_alias.empty())
+        return write_type0_font(*d->face, tables(), d->used, out, number, d->file.get(),
+                                d->glyph_of_code.empty() ? nullptr : &d->glyph_of_code, &d->least_widths);
+    // The glyph of each code: a code is a glyph (or a Type 1 face's glyph), an alias the code of its glyph.
+    std::map<std::uint32_t, std::uint32_t> glyph_of_code;
+    std::map<std::uint32_t, int> least_widths = d->least_widths;
+    for (const auto& [code, text] : d->used) {
+        const auto alias = d->glyph_of_alias.find(code);
+        const std::uint32_t glyph = alias == d->glyph_of_alias.end() ? code : alias->second;
+        if (d->glyph_of_code.empty()) {
+            glyph_of_code.emplace(code, glyph);
+        } else if (const auto it = d->glyph_of_code.find(glyph); it != d->glyph_of_code.end()) {
+            glyph_of_code.emplace(code, it->second);
+        }
+        if (const auto least = d->least_widths.find(glyph); least != d->least_widths.end())
+            least_widths[code] = least->second;
+    }
+    return write_type0_font(*d->face, tables(), d->used, out, number, d->file.get(), &glyph_of_code, &least_widths);
 }
 
 } // namespace platform::pdf

@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/pdf/FontFace.h"
 #include "platform/pdf/PdfObjects.h"
@@ -28,10 +29,13 @@ public:
     // A colour face: its glyphs are colour pictures (CBDT, sbix) or layers of colour (COLR), which
     // only a rasteriser draws as the screen shows them.
     bool colour() const;
-    // A glyph shown, with the characters it stands for (empty when unknown or given otherwise).
-    // Content strings name glyphs by their ids in the face, two bytes each. False when the glyph
-    // already stands for other characters, which it keeps, or has no glyph in the face embedded.
-    bool use(quint32 glyph, QStringView text);
+    // A glyph shown, with the characters it stands for (empty when unknown or given otherwise): the
+    // code that shows it standing for them, two bytes in a content string. A glyph's code is its id
+    // in the face; a glyph drawn for other characters as well (a parenthesis drawn mirrored for the
+    // other one) has a code of its own for each of them, past the face's glyph ids. None when the
+    // glyph has no glyph in the face embedded, or when it stands for other characters already in a
+    // face of CFF outlines (whose program names each glyph by one CID) or no code is left.
+    std::optional<quint32> use(quint32 glyph, QStringView text);
     // The glyph was drawn taking `em` of the em (more than the face's advance where hinting widened
     // it): readers are given at least that width, so that they see the glyphs of a word meet.
     void drawn_wide(quint32 glyph, double em);

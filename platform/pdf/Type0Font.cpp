@@ -154,16 +154,29 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
     std::map<std::uint32_t, int> widths;         // by CID
     const double em = face.units_per_em();
     auto scaled = [em](double v) { return static_cast<long>(std::lround(v * 1000.0 / em)); };
+    const bool cff = face.outlines() == Outlines::Cff;
     const auto notdef = program->glyphs.find(0);
     if (notdef != program->glyphs.end()) cids[0] = notdef->second.cid;
+    // Readers read a code's text by its CID (MuPDF): a further code of a TrueType glyph gets a CID
+    // of its own past the program's glyphs, which the CIDToGIDMap gives the glyph.
+    std::set<std::uint32_t> taken;
+    std::uint32_t next_cid = 0;
+    for (const auto& [glyph, kept] : program->glyphs) next_cid = std::max(next_cid, kept.cid + 1);
+    const std::uint32_t first_own_cid = next_cid;
+    std::vector<std::uint32_t> glyph_of_cid; // of the CIDs from first_own_cid on
     for (const auto& [code, text] : used) {
         const auto glyph = glyph_of(code);
         const auto kept = glyph ? program->glyphs.find(*glyph) : program->glyphs.end();
         if (kept == program->glyphs.end()) continue;
+        std::uint32_t cid = kept->second.cid;
+        if (!taken.insert(cid).second && !cff && next_cid <= 0xFFFF) {
+            glyph_of_cid.push_back(cid);
+            cid = next_cid++;
+        }
         shown.emplace(code, text);
-        cids[code] = kept->second.cid;
-        int& width = widths[kept->second.cid];
-        width = static_cast<int>(scaled(kept->second.advance));
+        cids[code] = cid;
+        int& width = widths[cid];
+        width = std::max(width, static_cast<int>(scaled(kept->second.advance)));
         if (least_widths)
             if (const auto least = least_widths->find(code); least != least_widths->end())
                 width = std::max(width, least->second);
@@ -176,13 +189,13 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
     std::set<std::uint32_t> program_cids;
     for (const auto& [glyph, kept] : program->glyphs) program_cids.insert(kept.cid);
     const std::string base = program->whole ? "/" + name : "/" + subset_tag(name, program_cids) + "+" + name;
-    const bool cff = face.outlines() == Outlines::Cff;
 
     const int cid_font = out.reserve();
     const int descriptor = out.reserve();
     const int file = out.reserve();
     const int to_unicode = out.reserve();
     const int encoding = identity ? 0 : out.reserve();
+    const int cid_to_gid = glyph_of_cid.empty() ? 0 : out.reserve();
 
     out.put(number, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding " +
                         (identity ? std::string("/Identity-H") : object_ref(encoding)) + " /DescendantFonts [" +
@@ -204,7 +217,7 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                           " /FontDescriptor " +
                           object_ref(descriptor) + " /DW " + std::to_string(default_width) + " /W [" + w + "]" +
-                          (cff ? "" : " /CIDToGIDMap /Identity") + " >>");
+                          (cff ? "" : " /CIDToGIDMap " + (cid_to_gid ? object_ref(cid_to_gid) : "/Identity")) + " >>");
 
     // Flags: fixed pitch 1, serif 2, symbolic 4 (the glyphs are named by id), italic 64.
     const int flags = (face.fixed_pitch() ? 1 : 0) | (face.serif() ? 2 : 0) | 4 | (face.italic() ? 64 : 0);
@@ -222,6 +235,17 @@ bool write_type0_font(const FontFace& face, const TableGetter& tables,
     out.put_stream(file, cff ? "/Subtype /CIDFontType0C" : "/Length1 " + std::to_string(program->data.size()),
                    program->data);
     out.put_stream(to_unicode, "", to_unicode_cmap(shown));
+    if (cid_to_gid) {
+        // Two bytes a CID: the program's glyphs are their CIDs.
+        std::string map;
+        map.reserve(std::size_t(next_cid) * 2);
+        for (std::uint32_t cid = 0; cid < next_cid; ++cid) {
+            const std::uint32_t gid = cid < first_own_cid ? cid : glyph_of_cid[cid - first_own_cid];
+            map += static_cast<char>(gid >> 8);
+            map += static_cast<char>(gid & 0xFF);
+        }
+        out.put_stream(cid_to_gid, "", map);
+    }
     if (encoding) {
         const std::string cmap_name = base.substr(1) + "-CIDs";
         out.put_stream(encoding,

@@ -384,13 +384,25 @@ TEST(PdfFont, PageRendersAndReadsBackAsTheText) {
                    show(*fonts.back(), raws.back(), lines[i].text) + " Tj ET\n";
         expected.push_back(lines[i].text.toStdString());
     }
-    // The first text of a glyph stays.
-    fonts[0]->use(raws[0].glyphIndexesForString(QString::fromUtf8("É")).value(0), u"E");
     // A glyph standing for a character outside the BMP (U+1D400) in the ToUnicode map.
     const quint32 a = raws[0].glyphIndexesForString("A").value(0);
     fonts[0]->use(a, QString::fromUcs4(U"\U0001D400"));
     content += "BT /F1 14 Tf 150 25 Td <" + QString::number(a, 16).rightJustified(4, '0').toStdString() + "> Tj ET\n";
     expected.push_back("\U0001D400");
+    // A glyph drawn for other characters too: its first text stays, and a code of its own, past the
+    // face's glyphs, stands for the other ones. A CFF program names a glyph by one CID: none.
+    const quint32 e_acute = raws[0].glyphIndexesForString(QString::fromUtf8("É")).value(0);
+    EXPECT_EQ(fonts[0]->use(e_acute, QString::fromUtf8("É")), e_acute);
+    const std::optional<quint32> other = fonts[0]->use(e_acute, u"E");
+    ASSERT_TRUE(other.has_value());
+    const QByteArray maxp = raws[0].fontTable("maxp");
+    ASSERT_GE(maxp.size(), 6);
+    EXPECT_GE(*other, quint32(uchar(maxp[4]) << 8 | uchar(maxp[5])));
+    EXPECT_EQ(fonts[0]->use(e_acute, u"E"), other);
+    content +=
+        "BT /F1 14 Tf 120 25 Td <" + QString::number(*other, 16).rightJustified(4, '0').toStdString() + "> Tj ET\n";
+    expected.insert(expected.end() - 1, "E");
+    EXPECT_FALSE(fonts[3]->use(raws[3].glyphIndexesForString("N").value(0), u"M").has_value());
     PdfFile pdf;
     std::vector<int> numbers;
     for (auto& f : fonts) {

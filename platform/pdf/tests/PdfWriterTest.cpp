@@ -654,6 +654,7 @@ TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
         const char* name;
         const char* face;
         const char* text;
+        const char* poppler = nullptr; // where poppler reads the line otherwise
     };
     const Row rows[] = {
         {"Hebrew", "DejaVu Sans", "שלום עולם"},
@@ -662,10 +663,19 @@ TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
         {"Latin ligatures", "DejaVu Sans", "office flow"},
         {"two words", "Liberation Sans", "Item 1"},
         {"Chinese and Latin in two faces", "DejaVu Sans", "标签打印 Label"},
+        // A parenthesis of a right-to-left text is drawn as the other one's glyph; the glyphs keep
+        // the characters of each drawing ("(Tel Aviv)" read ")Tel Aviv(" and ")Tel Aviv)" before).
+        {"parentheses drawn mirrored", "DejaVu Sans", "שלום (עולם)"},
+        {"the same parentheses as they are", "DejaVu Sans", "Order (Tel Aviv) end"},
+        // Noto Sans Hebrew has no parentheses: the one after the Hebrew words is DejaVu Sans's.
+        // Poppler takes the neutral characters between a right-to-left word and a left-to-right one
+        // into the right-to-left stretch (and marks the stretch where the space was).
+        {"a mixed line in a face without parentheses", "Noto Sans Hebrew",
+         "Order #42: שלום עולם (Tel Aviv) 99.90, end.", "Order #42: ( שלום עולםTel Aviv) 99.90, end."},
     };
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const Row& row : rows)
-        pages.emplace_back(layout_mm(100, 20), [&row](QPainter& p) {
+        pages.emplace_back(layout_mm(150, 20), [&row](QPainter& p) {
             p.setPen(Qt::black);
             QFont f(QString::fromUtf8(row.face));
             f.setPixelSize(60);
@@ -685,7 +695,7 @@ TEST_F(PdfWriterTest, TextLayerGivesBackEveryScript) {
     ASSERT_GE(mupdf.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(poppler[i], rows[i].text);
+        EXPECT_EQ(poppler[i], rows[i].poppler ? rows[i].poppler : rows[i].text);
         EXPECT_EQ(mupdf[i], rows[i].text);
     }
 }
@@ -729,13 +739,14 @@ namespace {
 // Dark pixels of page 1 as Ghostscript draws it at 600 dpi (its own rasteriser and font
 // interpreters, not poppler's); -1 when Ghostscript is missing or fails.
 int ghostscript_dark_pixels(const fs::path& pdf) {
-    const fs::path png = fs::path(pdf).replace_extension(".gs.png");
-    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r600 -dFirstPage=1 -dLastPage=1 "
+    // Raw grey: a page at 600 dpi is neither compressed nor decompressed.
+    const fs::path pgm = fs::path(pdf).replace_extension(".gs.pgm");
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r600 -dFirstPage=1 -dLastPage=1 "
                                 "-sOutputFile='" +
-                                png.string() + "' '" + pdf.string() + "' 2>&1";
+                                pgm.string() + "' '" + pdf.string() + "' 2>&1";
     if (std::system(("command -v gs >/dev/null 2>&1 && " + command + " >/dev/null").c_str()) != 0) return -1;
     QImageReader::setAllocationLimit(512); // a page at 600 dpi
-    QImage page = QImageReader(QString::fromStdString(png.string())).read();
+    QImage page = QImageReader(QString::fromStdString(pgm.string())).read();
     if (page.isNull()) return -1;
     page = page.convertToFormat(QImage::Format_Grayscale8);
     int n = 0;
@@ -814,10 +825,27 @@ QImage colour_page(const fs::path& pdf, int number, int dpi = kDpi) {
     return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// The box of a page's coloured pixels (one channel well apart from another), and their count.
-QRect coloured_box(const QImage& page, int* count) {
+// Every page rendered in colour at the writer's resolution by poppler, in one run.
+std::vector<QImage> colour_pages(const fs::path& pdf) {
+    const std::string prefix = fs::path(pdf).replace_extension("").string() + "-page";
+    run("pdftoppm -r " + std::to_string(kDpi) + " -png '" + pdf.string() + "' '" + prefix + "' 2>/dev/null");
+    std::vector<QImage> pages;
+    for (int n = 1;; ++n) {
+        // pdftoppm numbers the pages with as many digits as the last one has.
+        QImage page(QString::fromStdString(prefix + "-" + std::to_string(n) + ".png"));
+        if (page.isNull()) page.load(QString::fromStdString(prefix + "-0" + std::to_string(n) + ".png"));
+        if (page.isNull()) break;
+        pages.push_back(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+// The box of a page's coloured pixels (one channel well apart from another), and their count;
+// when asked, which columns hold any.
+QRect coloured_box(const QImage& page, int* count, std::vector<char>* columns = nullptr) {
     QRect box;
     *count = 0;
+    if (columns) columns->assign(std::size_t(page.width()), 0);
     for (int y = 0; y < page.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
@@ -825,6 +853,7 @@ QRect coloured_box(const QImage& page, int* count) {
             if (std::max({r, g, b}) - std::min({r, g, b}) < 80) continue;
             box |= QRect(x, y, 1, 1);
             ++*count;
+            if (columns) (*columns)[std::size_t(x)] = 1;
         }
     }
     return box;
@@ -994,17 +1023,28 @@ TEST_F(PdfWriterTest, AnEmojiSequenceInARightToLeftTextKeepsEveryCharacter) {
 // Hebrew drawn through a device context (a label's text: no antialiasing, full hinting), whose
 // hinted advances leave gaps between the letters that the face's widths do not explain, reads as
 // whole words in poppler ("ש לום עו לם" before) and in MuPDF, at the sizes of a label's text.
+// Pointed Hebrew and Yiddish too, where a letter and its point are one glyph (Liberation Sans's
+// "אָ": "װא ָס" before) or glyphs of their own (poppler read the point before its letter, or on a
+// line of its own).
 TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     if (std::system("command -v mutool >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
     ASSERT_EQ(fc_family("Noto Sans"), "Noto Sans") << "needs fonts-noto-core (scripts/setup)";
+    const char* const plain = "שלום עולם";
     const struct {
         const char* face;
         int height;
-    } rows[] = {{"Noto Sans", 30}, {"Noto Sans", 38}, {"Noto Sans", 50}, {"DejaVu Sans", 50}};
+        const char* text;
+    } rows[] = {{"Noto Sans", 30, plain},
+                {"Noto Sans", 38, plain},
+                {"Noto Sans", 50, plain},
+                {"DejaVu Sans", 50, plain},
+                {"Liberation Sans", 50, "װאָס מאַכסטו? אַ גוטן טאָג"},
+                {"DejaVu Sans", 50, "װאָס מאַכסטו? אַ גוטן טאָג"},
+                {"Noto Sans Hebrew", 50, "בְּרֵאשִׁית בָּרָא שָׁלוֹם"}};
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const auto& row : rows)
-        pages.emplace_back(layout_mm(60, 15), [&row](QPainter& p) {
+        pages.emplace_back(layout_mm(100, 15), [&row](QPainter& p) {
             using namespace platform;
             CDC dc;
             ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
@@ -1015,7 +1055,7 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
             font.CreateFontIndirect(&lf);
             dc.SelectObject(&font);
             dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D");
+            dc.TextOut(20, 40, row.text);
             dc.DeleteDC();
         });
     const fs::path ours = dir / "hebrew.pdf";
@@ -1026,54 +1066,87 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     ASSERT_GE(mupdf.size(), pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE(std::string(rows[i].face) + " " + std::to_string(rows[i].height));
-        EXPECT_EQ(poppler[i], "שלום עולם");
-        EXPECT_EQ(mupdf[i], "שלום עולם");
+        EXPECT_EQ(poppler[i], rows[i].text);
+        EXPECT_EQ(mupdf[i], rows[i].text);
     }
 }
 
 // Emoji in a label's line that mixes right-to-left and left-to-right text (through a device
-// context) print in their colours, each a picture of its own, and every character of them is in
-// the page's text for poppler and MuPDF.
+// context, at 12 points) print in their colours as the screen draws them, each a picture of its
+// own, and every character of them is in the page's text for poppler and MuPDF. In DejaVu Sans
+// and Noto Sans Hebrew the screen takes some of them (U+1F4BB, U+1F44D) from a black symbols face.
 TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacters) {
     ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
     if (std::system("command -v mutool >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
-    const std::string line = "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם";
-    const Draw draw = [&line](QPainter& p) {
-        using namespace platform;
-        CDC dc;
-        ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-        LOGFONT lf;
-        lf.lfHeight = -50;
-        set_face_name(lf, "Liberation Sans");
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        dc.SelectObject(&font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(20, 40, line);
-        dc.DeleteDC();
-    };
+    const struct {
+        const char* face;
+        std::string line;
+    } rows[] = {{"Liberation Sans", "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם"},
+                {"DejaVu Sans", "Order 🧑‍💻 12 שלום 👍🏾 world"},
+                {"DejaVu Sans", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
+                {"DejaVu Sans", "שלום ABC 👋🏽 2024 עולם"},
+                {"Noto Sans Hebrew", "Order 🧑‍💻 12 שלום 👍🏾 world"},
+                {"Noto Sans Hebrew", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
+                {"Noto Sans Hebrew", "שלום ABC 👋🏽 2024 עולם"}};
+    const QPageLayout layout = layout_mm(100, 15);
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const auto& row : rows)
+        pages.emplace_back(layout, [&row](QPainter& p) {
+            using namespace platform;
+            CDC dc;
+            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+            LOGFONT lf;
+            lf.lfHeight = -50;
+            set_face_name(lf, row.face);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.TextOut(20, 40, row.line);
+            dc.DeleteDC();
+        });
     const fs::path ours = dir / "mixed.pdf";
-    ASSERT_TRUE(write<PdfWriter>(ours, {{layout_mm(100, 15), draw}}));
-    // Four pictures in colour, apart from each other.
-    const QImage page = colour_page(ours, 1);
-    ASSERT_FALSE(page.isNull());
-    std::vector<char> coloured(std::size_t(page.width()), 0);
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb c = page.pixel(x, y);
-            if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) >= 80)
-                coloured[std::size_t(x)] = 1;
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    const std::vector<QImage> rendered = colour_pages(ours);
+    ASSERT_EQ(rendered.size(), std::size(rows));
+    const std::vector<std::vector<std::string>> texts = {page_texts(ours, Reader::Poppler),
+                                                         page_texts(ours, Reader::MuPdf)};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].face + (" " + rows[i].line));
+        // The pictures in colour where the screen has them, apart from each other.
+        int expected_count = 0, count = 0;
+        std::vector<char> on_screen, on_page;
+        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count, &on_screen),
+                    got = coloured_box(rendered[i], &count, &on_page);
+        ASSERT_GT(expected_count, 300);
+        EXPECT_NEAR(count, expected_count, expected_count * 0.1);
+        EXPECT_NEAR(got.left(), expected.left(), 1);
+        EXPECT_NEAR(got.right(), expected.right(), 1);
+        const auto pictures = [](const std::vector<char>& columns) {
+            int n = 0;
+            for (std::size_t x = 0; x < columns.size(); ++x) n += columns[x] && (x == 0 || !columns[x - 1]);
+            return n;
+        };
+        EXPECT_EQ(pictures(on_page), pictures(on_screen));
+        // Every character of the line, for each reader: its words and each character outside the
+        // BMP (poppler orders the neutral emoji by its own guess of the line's direction, so the
+        // order is not asked for).
+        for (const auto& reader : texts) {
+            ASSERT_GT(reader.size(), i);
+            const QString text = QString::fromStdString(reader[i]);
+            for (const QString& word : QString::fromStdString(rows[i].line).split(QLatin1Char(' '))) {
+                if (!word.contains(QRegularExpression(QStringLiteral("[\\x{10000}-\\x{10FFFF}]")))) {
+                    EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << reader[i];
+                    continue;
+                }
+                for (const char32_t c : word.toUcs4()) {
+                    if (c == 0x200D) continue;
+                    EXPECT_TRUE(text.contains(QString::fromUcs4(&c, 1)))
+                        << QString::fromUcs4(&c, 1).toStdString() << " in " << reader[i];
+                }
+            }
         }
-    int pictures = 0;
-    for (std::size_t x = 0; x < coloured.size(); ++x) pictures += coloured[x] && (x == 0 || !coloured[x - 1]);
-    EXPECT_EQ(pictures, 4);
-    // Every character of the line, for each reader (poppler orders the neutral emoji by its own
-    // guess of the line's direction, so the order is not asked for).
-    for (const Reader reader : {Reader::Poppler, Reader::MuPdf}) {
-        const std::string text = page_texts(ours, reader).front();
-        for (const char* part : {"שלום", "עולם", "Hello", "🧑", "👋", "🏽", "🇸", "🇦", "🇮", "🇱"})
-            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
 }
 
