@@ -87,6 +87,28 @@ TEST_F(SheetFixture, TabsReadShapeLayoutPageSequence) {
     EXPECT_EQ(sheet->tabs()->tabText(1), "Layout");
     EXPECT_EQ(sheet->tabs()->tabText(2), "Page");
     EXPECT_EQ(sheet->tabs()->tabText(3), "Sequence");
+    // The sheet's keys turn the pages round the strip, from a control of a page.
+    sheet->show();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    sheet->tabs()->setCurrentIndex(0);
+    QWidget* control = platform::resources::find_control(sheet->shape_page, CLabelSettingShape::IDC_SQUARE);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } turns[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 0},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 3}};
+    for (const auto& t : turns) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t.key), t.modifiers);
+        EXPECT_EQ(sheet->tabs()->currentIndex(), t.page) << t.key;
+    }
+    sheet->OnCancel();
 }
 
 TEST_F(SheetFixture, LayoutPageComputesTheLabelSizeOnTheWorkingCopyOnly) {
