@@ -566,6 +566,23 @@ TEST_F(ShellTest, PrintAndPreviewRunOnTheActiveLabel) {
     EXPECT_EQ(frame().m_bPreviewOpen, 0);
     EXPECT_EQ(frame().centralWidget(), static_cast<QWidget*>(frame().mdi_area()));
     EXPECT_EQ(printers.documents.size(), 1u);
+    // Two labels: the preview of the one behind, brought to the front, closed or printed, leaves
+    // that label's window in front.
+    frame().show();
+    frame().on_command(ID_FILE_NEW);
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame().mdi_area()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (int command : {zelmark::CPrint_PreView::AFX_ID_PREVIEW_CLOSE, zelmark::CPrint_PreView::AFX_ID_PREVIEW_PRINT}) {
+        frame().mdi_area()->setActiveSubWindow(windows.front());
+        frame().on_command(ID_FILE_PRINT_PREVIEW);
+        preview = dynamic_cast<zelmark::CPrint_PreView*>(frame().preview());
+        ASSERT_NE(preview, nullptr);
+        preview->OnCmdMsg(command);
+        QApplication::processEvents();
+        EXPECT_EQ(frame().mdi_area()->activeSubWindow(), windows.front()) << command;
+    }
+    EXPECT_EQ(printers.documents.size(), 2u);
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
