@@ -126,7 +126,7 @@ bool CWzdDlg_AppInit::OnInitDialog() {
     app.layout_mode = 0;
     app.layout_flag = 0;
     CWzdDlg::OnInitDialog();
-    setWindowTitle("Tesmiro Start");
+    setWindowTitle("Zelmark Start");
     return true;
 }
 

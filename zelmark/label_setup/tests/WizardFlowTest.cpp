@@ -91,7 +91,7 @@ TEST_F(WizardFixture, StartsOnTheSelectLabelPageWithBackDisabled) {
     EXPECT_EQ(page(*w), IDD_WZ_SELECT_LABEL);
     EXPECT_FALSE(w->button(CWzdDlg::IDC_BACK)->isEnabled());
     EXPECT_TRUE(w->button(CWzdDlg::IDC_NEXT)->isEnabled());
-    EXPECT_EQ(w->windowTitle(), "Tesmiro Start");
+    EXPECT_EQ(w->windowTitle(), "Zelmark Start");
     EXPECT_EQ(w->page_count(), 14);
     EXPECT_EQ(w->page_template(13), unsigned(IDD_WZ_FINISH));
     // The printer page lists the default printer first, then every printer.

@@ -401,7 +401,7 @@ TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
     EXPECT_EQ(doc->path, a.string());
     EXPECT_EQ(doc->label_name, "first");
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].filter, "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
+    EXPECT_EQ(dialogs.asked[0].filter, "Zelmark 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
     EXPECT_EQ(dialogs.asked[0].default_extension, "sav");
     EXPECT_EQ(app->recent_files().front(), a.string());
     QAction* recent = platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_FILE_MRU_FILE1);
@@ -643,7 +643,7 @@ TEST_F(ShellTest, DesktopFileTypeEntries) {
     ASSERT_TRUE(start());
     testsupport::TempDir data;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.str()));
-    EXPECT_TRUE(app->register_file_type(".sav", 0, "Tesmiro label"));
+    EXPECT_TRUE(app->register_file_type(".sav", 0, "Zelmark label"));
     const std::string mime = testsupport::read_file(data / "mime/packages/zelmark-sav.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.sav\"/>"), std::string::npos);
     const std::string desktop = testsupport::read_file(data / "applications/zelmark.desktop");
