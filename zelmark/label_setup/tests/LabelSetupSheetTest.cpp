@@ -223,6 +223,34 @@ TEST_F(SheetFixture, PagePageSelectsAndTypesThePaper) {
     EXPECT_EQ(text(page, CLabelSettingPage::IDC_HEIGHT), "210.50");
 }
 
+TEST_F(SheetFixture, PagePageShowsThePaperTheDeviceModeHoldsWhenNoPaperHasItsName) {
+    // No paper name, as the wizard leaves a size of the user's own: the paper the device mode
+    // holds, by its code; a size no paper of the printer has shows no paper.
+    doc.paper_name.clear();
+    doc.paper_width = 100;
+    doc.paper_height = 152;
+    const struct {
+        const char* printer;
+        short code;
+        int index;
+    } cases[] = {{"Office", platform::DMPAPER_A4, 1},
+                 {"Office", platform::DMPAPER_USER, 2},
+                 {"Labeller", platform::DMPAPER_USER, -1}};
+    for (const auto& c : cases) {
+        doc.printer.printer_name = c.printer;
+        doc.printer.LoadDriverDevMode();
+        platform::DevMode& dm = doc.printer.devmode;
+        dm.set_paper_size(c.code);
+        dm.set_paper_width(1000);
+        dm.set_paper_length(1520);
+        dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH | platform::DM_PAPERLENGTH);
+        open();
+        EXPECT_EQ(sheet->page_page->paper_list->currentIndex(), c.index)
+            << c.printer << " " << c.code << ": " << sheet->page_page->paper_list->currentText().toStdString();
+        sheet->OnCancel();
+    }
+}
+
 TEST_F(SheetFixture, RollPrinterPreviewsWithoutTopAndBottomMargins) {
     doc.printer.printer_name = "Labeller";
     doc.printer.LoadDriverDevMode();
