@@ -127,9 +127,11 @@ TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
                 print_to_pdf(s, files / ("window" + std::to_string(window) + "-" + std::to_string(round) + ".pdf"));
             }
         }
-        // The window behind brought to the front and its preview printed: that window stays in
-        // front.
+        // The first window, put behind the second, brought to the front again and its preview
+        // printed: that window stays in front.
         s.menu({"Window", "2 prices"});
+        s.settle();
+        s.menu({"Window", "1 prices"});
         const double previewed = front_label_window(s);
         s.menu({"File", "Print Preview"});
         auto print_button = [](const Snapshot& n) {
