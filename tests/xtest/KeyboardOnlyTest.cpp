@@ -1,10 +1,14 @@
 // The program by the keyboard alone, with no mouse event at all: the new-label wizard's captions
 // reached by their mnemonics and its shape choice changed by the arrow keys; F6 and Shift+F6
 // between the main window's panes; the tool box's pages by Ctrl+Page Down; a shop's workbook
-// attached through the data-source tree's "Database Setup"; a text placed by Enter with the text
-// tool and bound to a field of the workbook; the label printed to the "PDF file" printer, whose
-// text layer holds every product; a position typed on its property sheet reads back as typed. Then the program run
-// again: the tool box bar, hidden by the start-up wizard's Cancel, comes back with the label opened.
+// attached through the data-source tree's "Database Setup", whose list of kinds has the focus and
+// is reached again by Tab; a text placed by Enter with the text tool, bound to a field of the
+// workbook on the Datasource page and given a position on the Position page, the property sheet's
+// pages turned by Ctrl+Tab and Ctrl+Page Down; the label printed to the "PDF file" printer, whose
+// text layer holds every product; the position read back on the sheet (its tabs reached by Tab and
+// turned by the arrows) and in the saved file; the rectangle tool kept after placing and dropped
+// by Escape. Then the program run again: the tool box bar, hidden by the start-up wizard's Cancel,
+// comes back with the label opened.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
+#include "tests/xtest/LabelFile.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
 
@@ -40,6 +45,8 @@ enum {
     kTables = 1357,        // database wizard: the tables offered
     kPositionX = 1062,     // position page: "&X:", "&Y:"
     kPositionY = 1063,
+    kRectangleTool = 32789, // the tool bar's rectangle tool
+    kSelectMode = 32839,    // the tool bar's Select
 };
 
 const Widget* focused(const Snapshot& n) { return n.widget(n.focus); }
@@ -204,8 +211,12 @@ void attach_workbook_by_keys(Session& s, const fs::path& xls, const QString& she
         key_then(
             s, "Return", {}, [](const Snapshot& x) { return x.modal() && x.modal()->by_cid(kKinds); },
             "Enter to the kinds page");
+    // The list of kinds has the focus as its page shows; Tab goes round the buttons and back to it.
+    s.wait([](const Snapshot& x) { return focus_on(x, kKinds); }, "the focus on the list of kinds");
+    key_then(
+        s, "Tab", {}, [](const Snapshot& x) { return x.modal() && !focus_on(x, kKinds); }, "Tab from the kinds");
     key_until(
-        s, "Tab", [](const Snapshot& x) { return focus_on(x, kKinds); }, "Tab to the kinds");
+        s, "Tab", [](const Snapshot& x) { return focus_on(x, kKinds); }, "Tab round to the kinds", 8);
     pick_by_arrows(
         s, kKinds, [](const QString& t) { return t == "Microsoft Excel"; }, "\"Microsoft Excel\"");
     key_then(
@@ -260,6 +271,22 @@ void attach_workbook_by_keys(Session& s, const fs::path& xls, const QString& she
             throw Failure("the database wizard says:\n" + x.describe());
     }
     s.wait([&](const Snapshot& x) { return !x.window(wizard); }, "the database wizard to finish");
+}
+
+// The tab of the property sheet's page in view.
+QString sheet_tab(const Snapshot& n) {
+    const Window* m = n.modal();
+    const Widget* bar = m ? m->find([](const Widget& w) { return w.is("QTabBar"); }) : nullptr;
+    if (!bar || bar->index() < 0 || bar->index() >= int(bar->tabs().size())) return {};
+    return QString(bar->tabs()[std::size_t(bar->index())].text).remove('&');
+}
+
+// The property sheet's page of that tab by the sheet's key (Ctrl+Tab, Ctrl+Page Down...).
+void turn_to_page(Session& s, const std::string& key, std::initializer_list<const char*> modifiers,
+                  const QString& tab) {
+    key_then(
+        s, key, modifiers, [&](const Snapshot& n) { return sheet_tab(n) == tab; },
+        "the sheet's page " + tab.toStdString() + " by its key");
 }
 
 // The property sheet's page of that tab: Tab to the tabs, Right to the tab.
@@ -344,7 +371,9 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
                 return n.modal() && n.modal()->find([](const Widget& w) { return w.is("QTabBar"); });
             },
             "the text's property sheet");
-        show_page_by_keys(s, "Datasource");
+        // Its pages turned by the sheet's keys: Ctrl+Tab from Font to Datasource, Ctrl+Page Down
+        // to Position.
+        turn_to_page(s, "Tab", {"Control_L"}, "Datasource");
         key_until(
             s, "Tab", [](const Snapshot& n) { return focus_on(n, kSourceKind); }, "Tab to the kind of source", 30);
         pick_by_arrows(
@@ -354,7 +383,7 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         pick_by_arrows(
             s, kFieldName, [](const QString& t) { return t.endsWith("Name"); }, "the field Name");
         // The Position page: X and Y typed, which read back as typed when the sheet opens again.
-        show_page_by_keys(s, "Position");
+        turn_to_page(s, "Next", {"Control_L"}, "Position");
         key_then(
             s, "x", {"Alt_L"}, [](const Snapshot& n) { return focus_on(n, kPositionX); }, "Alt+X to X");
         type_in_focus(s, "12.35");
@@ -399,12 +428,47 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
         s.key("Escape");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "Escape to close the sheet");
 
+        // The rectangle tool from the Draw menu: Enter places a rectangle and the tool stays in
+        // force, its button pressed; Escape drops it, the Select button pressed again, and Enter
+        // places nothing more.
+        auto pressed = [](const Snapshot& n, unsigned command) {
+            const Window* m = n.main();
+            const Widget* b = m ? m->find([&](const Widget& w) {
+                return w.button && static_cast<unsigned>(w.json["cmd"].toDouble()) == command;
+            })
+                                : nullptr;
+            return b && b->checked;
+        };
+        s.key("d", {"Alt_L"});
+        s.wait([](const Snapshot& n) { return n.popup() != nullptr; }, "the Draw menu");
+        s.key("r");
+        s.wait([](const Snapshot& n) { return !n.popup() && focus_in_view(n); }, "the rectangle tool chosen");
+        const QImage no_rectangle = s.input().screen();
+        s.key("Return");
+        s.wait([&](const Snapshot&) { return s.input().screen() != no_rectangle; }, "Enter to place a rectangle");
+        s.wait([&](const Snapshot& n) { return pressed(n, kRectangleTool) && !pressed(n, kSelectMode); },
+               "the rectangle tool in force after placing");
+        s.key("Escape");
+        s.wait([&](const Snapshot& n) { return !pressed(n, kRectangleTool) && pressed(n, kSelectMode); },
+               "Escape to drop the rectangle tool");
+        s.key("Return");
+        s.settle();
+
         s.key("s", {"Control_L"});
         s.wait([](const Snapshot& n) { return n.modal() && n.modal()->base == "QFileDialog" && n.modal()->active; },
                "the file dialog of Save");
         type_in_focus(s, QString::fromStdString(label_file.string()));
         s.key("Return");
         s.wait([&](const Snapshot& n) { return !n.modal() && fs::exists(label_file); }, "the label saved");
+        // The file: the text where its X and Y were typed, and the one rectangle.
+        int rectangles = 0;
+        for (const SavedObject& o : read_label_objects(label_file)) {
+            if (o.kind == 1) ++rectangles;
+            if (o.kind != 3) continue;
+            EXPECT_NEAR(o.left_mm, 12.35, 0.2) << "the typed X";
+            EXPECT_NEAR(o.top_mm, 20.0, 0.2) << "the typed Y";
+        }
+        EXPECT_EQ(rectangles, 1);
         s.menu({"File", "Exit"});
         s.wait_exit(30s);
     });

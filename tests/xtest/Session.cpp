@@ -47,6 +47,7 @@ std::vector<Item> items_from(const QJsonValue& v, QPoint origin) {
         i.current = o["current"].toBool() || o["active"].toBool();
         i.submenu = o["submenu"].toBool();
         i.separator = o["separator"].toBool();
+        i.checked = o["checked"].toBool();
         i.row = o["row"].toInt(-1);
         i.column = o["column"].toInt();
         i.depth = o["depth"].toInt();

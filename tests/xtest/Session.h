@@ -34,7 +34,7 @@ struct Failure : std::runtime_error {
 struct Item {
     QString text;
     QRect rect;
-    bool enabled = true, selected = false, current = false, submenu = false, separator = false;
+    bool enabled = true, selected = false, current = false, submenu = false, separator = false, checked = false;
     int row = -1, column = 0, depth = 0;
     unsigned cmd = 0;
 };

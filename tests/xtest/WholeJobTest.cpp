@@ -42,6 +42,8 @@ enum {
     kSubstringKind = 1203, // advanced mode: the kind of the chosen sub-string
     kTotal = 1243,         // advanced mode: the whole text
     kSerialize = 1619,     // counter page: "Serialize"
+    kSize = 1033,          // barcode page: the module width
+    kDensity = 1034,       // barcode page: the density it gives
 };
 
 const char* const kNames[] = {"Zoë", "Øresund", "北京"};
@@ -208,6 +210,29 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         // database wizard, then the Database set dialog shows what it made.
         const QRect code = draw(s, {"Draw", "Barcode", "Code128"}, label.at(5, 16), label.rect);
         open_properties(s, code.center());
+        {
+            // The Barcode page's size box takes a width typed, the density following, and Up to
+            // the next module size; the width typed back as it was.
+            const Widget size = control(s, kSize, "QLineEdit");
+            const QString density = control(s, kDensity).text, was = size.text;
+            s.click(size);
+            s.key("a", {"Control_L"});
+            s.input().type("0.3");
+            s.wait(
+                [&](const Snapshot& n) {
+                    const Widget* d = n.modal() ? n.modal()->by_cid(kDensity) : nullptr;
+                    return n.widget(size.id) && n.widget(size.id)->text == "0.3" && d && d->text != density;
+                },
+                "the width typed into the size box, and its density");
+            s.key("Up");
+            // The "PDF file" printer's dots: 0.339 mm is nearest 0.3, the next size up 0.423 mm.
+            s.wait([&](const Snapshot& n) { return n.widget(size.id) && n.widget(size.id)->text == "0.423 mm"; },
+                   "Up to the next module size");
+            s.key("a", {"Control_L"});
+            s.input().type(was);
+            s.wait([&](const Snapshot& n) { return n.widget(size.id) && n.widget(size.id)->text == was; },
+                   "the width typed back");
+        }
         show_tab(s, "Datasource");
         s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
         press(s, kDatabaseSetup);

@@ -1,6 +1,7 @@
 // Two labels on one workbook, open in two windows, each printed twice to "PDF file" in turn, as a
 // shop prints its price labels and its shipping labels: every print ends with its PDF written, the
-// window never waiting on the other's cache, and the four PDFs hold the sheet's records. The
+// window never waiting on the other's cache, and the four PDFs hold the sheet's records. Then the
+// window behind brought to the front and printed from its preview: it stays in front. The
 // program's start has removed the work folder a killed job left, and kept one a running process
 // holds.
 #include <gtest/gtest.h>
@@ -30,6 +31,17 @@ enum {
     kFieldOfLabel = 1218, // data page: the field
     kFirstOfField = 1219, // data page: the field's first value
 };
+
+// The label window in front: the one under the middle of the windows' area.
+double front_label_window(Session& s) {
+    const Snapshot n = s.settle();
+    const Window* m = n.main();
+    const Widget* area = m ? m->find([](const Widget& w) { return w.is("QMdiArea"); }) : nullptr;
+    if (!area) throw Failure("no area of label windows:\n" + n.describe());
+    for (const Widget* w = n.widget(s.widget_under(area->centre(), n)); w; w = n.widget(w->json["parent"].toDouble()))
+        if (w->is("QMdiSubWindow")) return w->id;
+    throw Failure("no label window in front:\n" + n.describe());
+}
 
 // The words of a printed PDF, spaces left out, in reading order.
 std::string printed_words(const fs::path& pdf) {
@@ -137,6 +149,24 @@ TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
                 print_to_pdf(s, files / ("window" + std::to_string(window) + "-" + std::to_string(round) + ".pdf"));
             }
         }
+        // The first window, put behind the second, brought to the front again and its preview
+        // printed: that window stays in front.
+        s.menu({"Window", "2 prices"});
+        s.settle();
+        s.menu({"Window", "1 prices"});
+        const double previewed = front_label_window(s);
+        s.menu({"File", "Print Preview"});
+        auto print_button = [](const Snapshot& n) {
+            return n.main() ? n.main()->find([](const Widget& w) { return w.button && w.shown() == "Print..."; })
+                            : nullptr;
+        };
+        const Snapshot preview = s.wait([&](const Snapshot& n) { return print_button(n) != nullptr; }, "the preview");
+        s.click_button(*print_button(preview));
+        modal_window(s, "the Print dialog of the preview");
+        press(s, "Print");
+        s.answer_file_dialog(files / "preview.pdf");
+        wait_for_printed_file(s, files / "preview.pdf");
+        EXPECT_EQ(front_label_window(s), previewed) << "another label's window came to the front";
         s.menu({"File", "Exit"});
         ASSERT_TRUE(s.wait_exit(60s).has_value()) << "the program did not end after File > Exit";
     });
@@ -145,6 +175,6 @@ TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
     std::erase(name_words, ' ');
     const std::string printed = printed_words(files / "window2-1.pdf");
     EXPECT_EQ(printed.rfind(name_words, 0), 0u) << printed;
-    for (const char* pdf : {"window1-1.pdf", "window2-2.pdf", "window1-2.pdf"})
+    for (const char* pdf : {"window1-1.pdf", "window2-2.pdf", "window1-2.pdf", "preview.pdf"})
         EXPECT_EQ(printed_words(files / pdf), printed) << pdf;
 }

@@ -69,6 +69,7 @@ CDatasource_property_dialog::CDatasource_property_dialog(const CDatabaseDialogSe
     cancel_button = CMyButton::SubclassDlgItem(2, this);
     tree = dsui::replace_control<CDatasource_tree_ctrl>(this, IDC_TREE);
     tab_sheet = dsui::replace_control<CDatasource_TabSheet>(this, IDC_TAB);
+    tab_sheet->add_sheet_keys(this);
     dsui::on_clicked(add_button, this, 0x3A0, [this] { on_add(); });
     dsui::on_clicked(delete_button, this, 0x3A1, [this] { on_delete(); });
 }

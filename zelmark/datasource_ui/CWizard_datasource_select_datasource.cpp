@@ -46,6 +46,8 @@ int CWizard_datasource_select_datasource::get_selected_kind() const {
     return list->indexOfTopLevelItem(list->currentItem());
 }
 
-QWidget* CWizard_datasource_select_datasource::first_control() const { return nullptr; }
+// The list of kinds takes the focus when the page is shown: the arrow keys choose at once, Tab
+// goes on to the buttons and comes back to it, and Enter still presses Next.
+QWidget* CWizard_datasource_select_datasource::first_control() const { return list; }
 
 } // namespace zelmark

@@ -61,12 +61,20 @@ int CLabelSettingPage::fill_paper_list() {
         widest = std::max(widest, QFontMetrics(paper_list->font()).horizontalAdvance(QString::fromStdString(p.name)));
     }
     paper_list->view()->setMinimumWidth(widest + 24);
-    int selected = 0;
+    int selected = -1;
     for (std::size_t i = 0; i < papers.size(); ++i)
         if (papers[i].name == paper_format->paper_name) {
             selected = int(i);
             break;
         }
+    // No paper of that name: the printer's paper the device mode holds, by its code or its size; a
+    // size of the user's own that no paper has shows no paper.
+    if (selected < 0) {
+        std::string name;
+        const platform::DevMode& dm = printer_setting->devmode;
+        CGlobal::find_printer_paper(printer_setting->printer_name, printer_setting->port, dm.paper_size(), dm, name,
+                                    selected);
+    }
     paper_list->setCurrentIndex(selected);
     return 0;
 }

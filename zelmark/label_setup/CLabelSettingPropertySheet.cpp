@@ -14,6 +14,7 @@
 #include "zelmark/model/CPaperFormat.h"
 #include "zelmark/model/CZelmarkDoc.h"
 #include "zelmark/widgets/CMyButton.h"
+#include "zelmark/widgets/CTabCtrlEx.h"
 
 namespace zelmark {
 
@@ -39,6 +40,16 @@ CLabelSettingPropertySheet::CLabelSettingPropertySheet(const std::string& captio
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { CGlobal::guard(0x710, [&] { OnOK(); }); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // The sheet's keys turn the pages, to the next enabled tab round the strip.
+    add_page_turn_keys(this, [this](bool forward) {
+        const int n = m_tabs->count();
+        for (int step = 1; step < n; ++step) {
+            const int i = (m_tabs->currentIndex() + (forward ? step : n - step)) % n;
+            if (!m_tabs->isTabEnabled(i)) continue;
+            m_tabs->setCurrentIndex(i);
+            return;
+        }
+    });
 }
 
 CLabelSettingPropertySheet::~CLabelSettingPropertySheet() {

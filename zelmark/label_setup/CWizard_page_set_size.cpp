@@ -114,6 +114,11 @@ void CWizard_page_set_size::on_size_typed(bool is_width) {
         dm.set_paper_width(short(app.paper_width * 10));
         dm.set_paper_length(short(app.paper_height * 10));
         dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH | platform::DM_PAPERLENGTH);
+        // The paper list follows: the printer's paper of that size, or none for a size of its own.
+        int index = -1;
+        CGlobal::find_printer_paper(app.printer.printer_name, app.printer.port, platform::DMPAPER_USER, dm,
+                                    app.paper_name, index);
+        if (m_papers) m_papers->setCurrentIndex(index);
     }
     update();
 }

@@ -126,7 +126,7 @@ bool CWzdDlg_AppInit::OnInitDialog() {
     app.layout_mode = 0;
     app.layout_flag = 0;
     CWzdDlg::OnInitDialog();
-    setWindowTitle("Tesmiro Start");
+    setWindowTitle("Zelmark Start");
     return true;
 }
 
@@ -336,9 +336,16 @@ int CWzdDlg_AppInit::fill_paper_list(const std::string& paper_name, QComboBox* l
         list->clear();
         for (const std::string& n : names) list->addItem(QString::fromStdString(n));
     }
-    if (!paper_name.empty())
+    if (!paper_name.empty()) {
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == paper_name) *index = int(i);
+    } else {
+        // No name: the printer's paper the device mode holds, by its code or its size; a size of
+        // the user's own that no paper has is no item of the list.
+        std::string name;
+        CGlobal::find_printer_paper(app.printer.printer_name, app.printer.port, app.printer.devmode.paper_size(),
+                                    app.printer.devmode, name, *index);
+    }
     select_printer.set_paper_from_code(app.printer.devmode.paper_size(), app);
     select_printer.set_paper_size(app);
     return 0;

@@ -70,14 +70,14 @@ void CWzdDlg_ReSet_PassWord::paint_background(QPainter& p) {
 }
 
 CWzdDlg_BeginStart::CWzdDlg_BeginStart(int mode_, QWidget* parent) : CWzdDlg_ReSet_PassWord(mode_, parent) {
-    m_title = "Tesmiro Login";
+    m_title = "Zelmark Login";
 }
 
 bool CWzdDlg_BeginStart::OnInitDialog() {
     CWzdDlg_ReSet_PassWord::OnInitDialog();
     wizardpage::show(&page, CWzdDlg_BeginStart_StartPage::IDC_REPEAT_CAPTION, false);
     wizardpage::show(&page, CWzdDlg_BeginStart_StartPage::IDC_REPEAT, false);
-    setWindowTitle("Tesmiro Login");
+    setWindowTitle("Zelmark Login");
     return true;
 }
 

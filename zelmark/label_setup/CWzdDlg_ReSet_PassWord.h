@@ -1,6 +1,6 @@
 #pragma once
 // The password wizards on the wizard frame: the password-change wizard ("Modify Password") and
-// the login wizard ("Tesmiro Login"). What is typed is neither compared nor stored: they end with
+// the login wizard ("Zelmark Login"). What is typed is neither compared nor stored: they end with
 // nothing changed.
 #include <string>
 

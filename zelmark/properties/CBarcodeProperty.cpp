@@ -1,7 +1,10 @@
 #include "zelmark/properties/CBarcodeProperty.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +12,7 @@
 #include <QSpinBox>
 
 #include "platform/resources/DialogTemplate.h"
+#include "platform/resources/NumberEdit.h"
 #include "platform/text/Text.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/barcode/CBarcodeBase.h"
@@ -67,6 +71,13 @@ void CBarcodeProperty::DoDataExchange() {
     m_density_spin = pagectl::replace_control<CSpinButtonEX>(this, IDC_DENSITY_SPIN);
     m_symbology = pagectl::replace_control<CBitComboBox>(this, IDC_SYMBOLOGY);
     m_size = res::find_control(this, IDC_SIZE);
+    // The size box takes a module width typed, and steps through the module sizes by the arrow
+    // keys as its spin does.
+    if (auto* size = qobject_cast<QLineEdit*>(m_size)) {
+        size->setReadOnly(false);
+        size->installEventFilter(this);
+        QObject::connect(size, &QLineEdit::textEdited, this, [this] { on_size_typed(); });
+    }
     m_ratio = pagectl::replace_control<CBitComboBox>(this, IDC_RATIO);
     m_density = res::find_control(this, IDC_DENSITY);
     // The symbology list: entry n is type index n.
@@ -265,6 +276,36 @@ void CBarcodeProperty::on_size_spin(int position) {
     update_density_from(m_module_sizes[std::size_t(position)]);
 }
 
+void CBarcodeProperty::on_size_typed() {
+    CGlobal::guard(0xC, [&] {
+        // The spins go to the module size nearest the typed width, so the arrows go on from there.
+        const double typed = pagectl::number_of(m_size);
+        int nearest = 0;
+        for (int k = 1; k < kModuleSizes; ++k)
+            if (std::abs(pagectl::number_of(m_module_sizes[std::size_t(k)]) - typed) <
+                std::abs(pagectl::number_of(m_module_sizes[std::size_t(nearest)]) - typed))
+                nearest = k;
+        {
+            const QSignalBlocker a(m_size_spin), b(m_density_spin);
+            m_size_spin->setValue(nearest);
+            m_density_spin->setValue(kModuleSizes - 1 - nearest);
+        }
+        on_ratio_changed();
+    });
+}
+
+bool CBarcodeProperty::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_size && e->type() == QEvent::KeyPress && m_size_spin && m_size_spin->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (key == Qt::Key_Up) m_size_spin->stepUp();
+            else m_size_spin->stepDown();
+            return true;
+        }
+    }
+    return CPropertyPage::eventFilter(watched, e);
+}
+
 void CBarcodeProperty::on_density_spin(int position) {
     if (position < 0 || position >= kModuleSizes) return;
     {
@@ -344,10 +385,10 @@ void CBarcodeProperty::on_option_selected(int id) {
 // ---- OK ---------------------------------------------------------------------------------------------
 
 void CBarcodeProperty::write_size_to_object(CBarcodeBase* b) {
-    const std::string size = pagectl::text_of(m_size);
-    const std::size_t blank = size.find(' ');
-    const std::string module = blank == std::string::npos ? std::string() : size.substr(0, blank + 1);
-    if (!module.empty()) b->narrow_width_mm = pagectl::number_of(module);
+    // The width the size box starts with, shown with its unit or typed without it.
+    double module = 0;
+    if (auto* size = qobject_cast<QLineEdit*>(m_size); size && res::numedit::read_value(size, module) && module > 0)
+        b->narrow_width_mm = module;
     const std::string height = pagectl::text_of(m_height);
     if (!height.empty()) b->bar_height_mm = pagectl::number_of(height);
     const std::string ratio = pagectl::text_of(m_ratio);

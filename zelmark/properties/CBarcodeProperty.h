@@ -113,6 +113,8 @@ public:
 
     // Handlers (the user's actions).
     void on_size_spin(int position);
+    // A module width typed into the size box: the density follows, and the spins.
+    void on_size_typed();
     void on_density_spin(int position);
     void on_ratio_changed();
     void on_height_update();
@@ -121,6 +123,8 @@ protected:
     void DoDataExchange() override;
     bool OnInitDialog() override;
     void OnDestroyWindow() override;
+    // Up and Down in the size box step its spin.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     CCtrlBarcode* barcodes() const;

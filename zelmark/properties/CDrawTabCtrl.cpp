@@ -62,6 +62,7 @@ void CDrawTabCtrl::paintEvent(QPaintEvent*) {
         const QRect r = tabRect(selected).adjusted(2, 0, 0, 0);
         DrawItem(p, selected, r, true);
         draw_item_border(p, selected, r);
+        if (hasFocus()) draw_focus_frame(p, r, text_color(is_tab_visible(selected), true));
     }
 }
 

@@ -21,6 +21,17 @@ const QColor kFrameColour(65, 100, 170);
 const QColor kClientColour(215, 233, 253);
 constexpr int kTabInset = 6;
 
+// The first control of `page` that Tab stops at, in the window's Tab order; null for none.
+QWidget* first_tab_stop(QWidget* page) {
+    if (!page) return nullptr;
+    QWidget* window = page->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 CSkinnedSheet::CSkinnedSheet(const std::string& caption, QWidget* parent, int first_page)
@@ -31,6 +42,14 @@ CSkinnedSheet::CSkinnedSheet(const std::string& caption, QWidget* parent, int fi
     m_tab->set_leave_check([this] {
         CPropertyPage* p = GetActivePage();
         return !p || p->OnKillActive();
+    });
+    // The sheet's keys turn the pages: the focus stays on the tabs, or goes to the new page's
+    // first control.
+    add_page_turn_keys(this, [this](bool forward) {
+        const bool on_tabs = m_tab->hasFocus();
+        if (!m_tab->turn_page(forward)) return;
+        QWidget* first = on_tabs ? nullptr : first_tab_stop(GetActivePage());
+        (first ? first : m_tab)->setFocus(Qt::TabFocusReason);
     });
 }
 

@@ -45,7 +45,7 @@ void CAboutDlg::set_language(std::uint32_t language) {
     const std::string word = chinese ? "Chinese " : "English ";
     m_strInfo =
         word + " \r\n" + kAboutEdition + " \r\n" + "1.26" + " \r\n" + "150" + " \r\n" + "20" + " \r\n" + "0000" + " ";
-    m_strVersion = std::string("Tesmiro 1.6 ") + (chinese ? "All versions" : "Version");
+    m_strVersion = std::string("Zelmark 1.6 ") + (chinese ? "All versions" : "Version");
     m_strRights = "All versions";
 }
 

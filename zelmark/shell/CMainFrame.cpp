@@ -412,6 +412,7 @@ void CMainFrame::install_accelerators() {
 void CMainFrame::begin_preview(QWidget* preview) {
     if (!preview || preview_) return;
     preview_ = preview;
+    front_for_preview_ = mdi_->activeSubWindow();
     hidden_for_preview_.clear();
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w != mdi_ && w != statusBar() && w->isVisible() && !w->isWindow()) {
@@ -436,6 +437,11 @@ void CMainFrame::end_preview(QWidget* preview) {
     mdi_->show();
     for (QWidget* w : hidden_for_preview_) w->show();
     hidden_for_preview_.clear();
+    // The area shown again brings its own choice of window to the front: the previewed one goes
+    // back there.
+    if (front_for_preview_ && mdi_->activeSubWindow() != front_for_preview_)
+        mdi_->setActiveSubWindow(front_for_preview_);
+    front_for_preview_ = nullptr;
     if (CZelmarkView* view = active_view()) view->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "zelmark/shell/CFrameApp.h"
 #include "zelmark/shell/CViewFrame.h"
@@ -142,6 +143,8 @@ private:
     QMdiArea* mdi_ = nullptr;
     QWidget* preview_ = nullptr;
     std::vector<QWidget*> hidden_for_preview_;
+    // The label window in front when the preview began: in front again when it ends.
+    QPointer<QMdiSubWindow> front_for_preview_;
     QMenu* menus_[kMenuKinds] = {};
     // Whether the menus were put in the chosen language (menus built later are put in it too).
     bool translated_ = false;

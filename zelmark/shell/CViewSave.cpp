@@ -35,7 +35,7 @@ namespace zelmark {
 
 namespace {
 
-constexpr const char* kSaveFilter = "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||";
+constexpr const char* kSaveFilter = "Zelmark 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||";
 
 using shell_detail::translate;
 
@@ -121,8 +121,8 @@ void CZelmarkView::OnFileSaveAs() {
                                                   : 0;
             if (stored < chosen_version) {
                 const int answer = platform::message_box(
-                    translate("You want to use a newer version of Tesmiro to keep the label format. Once saved, you "
-                              "can not use the older version Tesmiro to open the label format"),
+                    translate("You want to use a newer version of Zelmark to keep the label format. Once saved, you "
+                              "can not use the older version Zelmark to open the label format"),
                     "Warn", platform::MB_YESNO | platform::MB_ICONWARNING);
                 if (answer != platform::IDYES) return;
             }

@@ -501,9 +501,25 @@ bool CZelmarkView::place_at_focus_point() {
     return true;
 }
 
+bool CZelmarkView::drop_tool() {
+    const int mode = m_canvas.get_mode();
+    if ((mode != CCtrlAllDraw::kBarcodeTool && mode != CCtrlAllDraw::kShapeTool) ||
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        return false;
+    m_canvas.set_mode(m_nRestoreMode);
+    show_handle_cursor(HandleCursor::none);
+    return true;
+}
+
 void CZelmarkView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && place_at_focus_point()) {
+        if (frame_) frame_->update_command_ui();
+        return;
+    }
+    // Escape drops an armed drawing tool, as a right-button press does: the canvas goes back to
+    // the mode whose command is checked.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && drop_tool()) {
         if (frame_) frame_->update_command_ui();
         return;
     }

@@ -178,6 +178,8 @@ private:
     // Enter or Space with a drawing tool chosen: the tool's object placed at the view's focus
     // point, the middle of the part of the label in sight. False when no tool is chosen.
     bool place_at_focus_point();
+    // Escape with a drawing tool chosen and no button held: the tool dropped. False when none is.
+    bool drop_tool();
     platform::CPoint to_logical(const QPointF& p) const;
     void ensure_surface();
     void toggle_text_state(int* state, int (CCtrlAllDraw::*toggle)(CCanvasView*, int));

@@ -1,8 +1,10 @@
 #include "zelmark/widgets/CTabCtrlEx.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <algorithm>
@@ -73,6 +75,35 @@ int CTabCtrlEx::SetCurSel(int index) {
     return 0;
 }
 
+bool CTabCtrlEx::turn_page(bool forward) {
+    const int n = count();
+    const int sel = currentIndex();
+    if (n < 2 || sel < 0) return false;
+    const int target = next_visible_tab(forward ? sel + 1 : sel - 1, forward);
+    return target >= 0 && target != sel && set_active_tab(target);
+}
+
+void CTabCtrlEx::add_sheet_keys(QWidget* sheet) {
+    add_page_turn_keys(sheet, [this](bool forward) { turn_page(forward); });
+}
+
+void add_page_turn_keys(QWidget* sheet, std::function<void(bool forward)> turn) {
+    if (!sheet) return;
+    auto add = [&](const QList<QKeySequence>& keys, bool forward) {
+        auto* s = new QShortcut(sheet);
+        s->setKeys(keys);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, sheet, [turn, forward] { turn(forward); });
+        // One key may match two of these sequences (Shift+Tab read as Tab and as Backtab).
+        QObject::connect(s, &QShortcut::activatedAmbiguously, sheet, [turn, forward] { turn(forward); });
+    };
+    // Shift+Tab comes as Backtab from the X server.
+    add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, true);
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        false);
+}
+
 bool CTabCtrlEx::set_active_tab(int index) {
     if (index < 0 || index >= count() || !page_allows_leaving()) return false;
     if (SetCurSel(index) == -1) return false;
@@ -122,6 +153,24 @@ void CTabCtrlEx::keyPressEvent(QKeyEvent* e) {
 
 void CTabCtrlEx::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
+void CTabCtrlEx::focusInEvent(QFocusEvent* e) {
+    QTabBar::focusInEvent(e);
+    update();
+}
+
+void CTabCtrlEx::focusOutEvent(QFocusEvent* e) {
+    QTabBar::focusOutEvent(e);
+    update();
+}
+
+void CTabCtrlEx::draw_focus_frame(QPainter& p, const QRect& tab, const QColor& colour) {
+    p.save();
+    p.setPen(QPen(colour, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(tab.adjusted(3, 3, -4, -4));
+    p.restore();
+}
+
 void CTabCtrlEx::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     const QColor menu = palette().color(QPalette::Window);
@@ -153,6 +202,8 @@ void CTabCtrlEx::paintEvent(QPaintEvent*) {
             p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
             p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         }
+        if (selected && hasFocus())
+            draw_focus_frame(p, opt.rect, palette().color(QPalette::Active, QPalette::ButtonText));
     }
 }
 

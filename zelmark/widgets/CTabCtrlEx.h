@@ -1,12 +1,15 @@
 #pragma once
 // A tab strip whose tabs can be switched off one by one: a switched-off tab stays in its place,
 // drawn engraved, and can be selected neither by the mouse nor by the keys; selecting it in code
-// moves on to the next switched-on tab.
+// moves on to the next switched-on tab. The strip takes the focus by Tab and shows it round the
+// selected tab; the arrow keys turn the tabs, and in a sheet so do the sheet's keys.
 #include <QTabBar>
 #include <functional>
 #include <vector>
 
 #include "zelmark/widgets/NotifyEvent.h"
+
+class QPainter;
 
 namespace zelmark {
 
@@ -33,6 +36,12 @@ public:
     // The selection by message: a switched-off target is redirected to a switched-on neighbour.
     // The previous selection, or -1 when refused (0 after a redirection).
     int SetCurSel(int index);
+    // The next (or the previous) switched-on tab after the selected one, wrapping around, made
+    // active through set_active_tab. False when nothing was selected.
+    bool turn_page(bool forward);
+    // The keys of a property sheet while its window `sheet` is active: Ctrl+Tab and Ctrl+Page Down
+    // turn to the next tab, Ctrl+Shift+Tab and Ctrl+Page Up to the one before (turn_page).
+    void add_sheet_keys(QWidget* sheet);
 
     // The question asked before every change of the selection: may the active page be left?
     // Without one (no property sheet around the strip) the change is always allowed.
@@ -41,8 +50,13 @@ public:
 
     const std::vector<int>& switched_off() const { return m_arrHidden; }
 
+    // The dotted frame inside the selected tab's rectangle that shows the strip has the focus.
+    static void draw_focus_frame(QPainter& p, const QRect& tab, const QColor& colour);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -53,5 +67,9 @@ private:
     NMHDR m_nmhdr;
     std::function<bool()> m_canLeave;
 };
+
+// Ctrl+Tab and Ctrl+Page Down call `turn` with true, Ctrl+Shift+Tab and Ctrl+Page Up with false,
+// while `sheet` (a window or dialog with pages behind tabs) is the active window.
+void add_page_turn_keys(QWidget* sheet, std::function<void(bool forward)> turn);
 
 } // namespace zelmark

@@ -631,7 +631,7 @@ QImage shell_bitmap(int id, double dpr) {
         f.setBold(true);
         p.setFont(f);
         p.setPen(kInk);
-        p.drawText(QRectF(20, 110, 160, 40), Qt::AlignHCenter | Qt::AlignVCenter, "Tesmiro");
+        p.drawText(QRectF(20, 110, 160, 40), Qt::AlignHCenter | Qt::AlignVCenter, "Zelmark");
         break;
     }
     default: break;

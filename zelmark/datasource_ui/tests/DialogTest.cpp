@@ -2,8 +2,10 @@
 // written back on OK as one undo step, Cancel, and the local cache file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/resources/DialogBuilder.h"
@@ -169,6 +171,24 @@ TEST_F(DialogTest, KeepsTheCurrentPageWhenTheNewNodeHasIt) {
     dlg.tree->setCurrentItem(dlg.root_item->child(0));
     dlg.tab_sheet->set_active_tab(3); // Sort
     ASSERT_EQ(dlg.tab_sheet->current_title, "Sort");
+    // The sheet's keys turn the pages from the tree: Ctrl+Tab and Ctrl+Page Down to the next,
+    // Ctrl+Shift+Tab and Ctrl+Page Up to the one before.
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.tree->setFocus();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* page;
+    } turns[] = {{Qt::Key_Tab, Qt::ControlModifier, "SQL"},
+                 {Qt::Key_PageDown, Qt::ControlModifier, "Option"},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "SQL"},
+                 {Qt::Key_PageUp, Qt::ControlModifier, "Sort"}};
+    for (const auto& t : turns) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t.key), t.modifiers);
+        EXPECT_EQ(dlg.tab_sheet->get_cur_page_title(), t.page) << t.key;
+    }
     dlg.tree->setCurrentItem(dlg.root_item->child(2));
     EXPECT_EQ(dlg.tab_sheet->get_cur_page_title(), "Sort");
     dlg.tree->setCurrentItem(dlg.root_item->child(1)); // a text file has no Sort

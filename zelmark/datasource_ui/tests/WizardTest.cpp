@@ -314,8 +314,22 @@ TEST_F(WizardTest, FlowAndButtonsOfTheTextFileKind) {
 
 TEST_F(WizardTest, ConnectionKindsStartOnTheirOwnPageAndBackReturnsToTheKinds) {
     auto w = open(0);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->OnNext();
     EXPECT_EQ(buttons(*w), "bNf"); // from "&Add" the kind page does not go back to the welcome page
+    // The list of kinds has the focus as its page shows; Tab goes round the buttons and back to
+    // it, and the arrows choose there.
+    QTreeWidget* kinds = w->kind_page.list;
+    EXPECT_EQ(QApplication::focusWidget(), kinds);
+    QTest::keyClick(kinds, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), kinds);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != kinds; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), kinds);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    EXPECT_EQ(w->kind_page.get_selected_kind(), 1);
     const int first[6] = {11, 14, 17, 20, 8, 5};
     for (int k = 0; k < 6; ++k) {
         choose_kind(*w, k);

@@ -93,7 +93,7 @@ TEST(PasswordWizard, TheLoginWizardHidesTheRepeatedPassword) {
     CWzdDlg_BeginStart wizard(0, nullptr);
     wizard.OnInitDialog();
     EXPECT_TRUE(platform::resources::find_control(&wizard.page, 1001)->isHidden());
-    EXPECT_EQ(wizard.windowTitle(), "Tesmiro Login");
+    EXPECT_EQ(wizard.windowTitle(), "Zelmark Login");
     EXPECT_TRUE(wizard.button(CWzdDlg::IDC_BACK)->isHidden());
     wizard.OnCancel();
     EXPECT_EQ(wizard.end_result(), platform::IDCANCEL);

@@ -87,6 +87,28 @@ TEST_F(SheetFixture, TabsReadShapeLayoutPageSequence) {
     EXPECT_EQ(sheet->tabs()->tabText(1), "Layout");
     EXPECT_EQ(sheet->tabs()->tabText(2), "Page");
     EXPECT_EQ(sheet->tabs()->tabText(3), "Sequence");
+    // The sheet's keys turn the pages round the strip, from a control of a page.
+    sheet->show();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    sheet->tabs()->setCurrentIndex(0);
+    QWidget* control = platform::resources::find_control(sheet->shape_page, CLabelSettingShape::IDC_SQUARE);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } turns[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 0},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 3}};
+    for (const auto& t : turns) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(t.key), t.modifiers);
+        EXPECT_EQ(sheet->tabs()->currentIndex(), t.page) << t.key;
+    }
+    sheet->OnCancel();
 }
 
 TEST_F(SheetFixture, LayoutPageComputesTheLabelSizeOnTheWorkingCopyOnly) {
@@ -199,6 +221,34 @@ TEST_F(SheetFixture, PagePageSelectsAndTypesThePaper) {
     EXPECT_EQ(work().label_setting.orientation, 2);
     EXPECT_EQ(text(page, CLabelSettingPage::IDC_WIDTH), "150.00");
     EXPECT_EQ(text(page, CLabelSettingPage::IDC_HEIGHT), "210.50");
+}
+
+TEST_F(SheetFixture, PagePageShowsThePaperTheDeviceModeHoldsWhenNoPaperHasItsName) {
+    // No paper name, as the wizard leaves a size of the user's own: the paper the device mode
+    // holds, by its code; a size no paper of the printer has shows no paper.
+    doc.paper_name.clear();
+    doc.paper_width = 100;
+    doc.paper_height = 152;
+    const struct {
+        const char* printer;
+        short code;
+        int index;
+    } cases[] = {{"Office", platform::DMPAPER_A4, 1},
+                 {"Office", platform::DMPAPER_USER, 2},
+                 {"Labeller", platform::DMPAPER_USER, -1}};
+    for (const auto& c : cases) {
+        doc.printer.printer_name = c.printer;
+        doc.printer.LoadDriverDevMode();
+        platform::DevMode& dm = doc.printer.devmode;
+        dm.set_paper_size(c.code);
+        dm.set_paper_width(1000);
+        dm.set_paper_length(1520);
+        dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH | platform::DM_PAPERLENGTH);
+        open();
+        EXPECT_EQ(sheet->page_page->paper_list->currentIndex(), c.index)
+            << c.printer << " " << c.code << ": " << sheet->page_page->paper_list->currentText().toStdString();
+        sheet->OnCancel();
+    }
 }
 
 TEST_F(SheetFixture, RollPrinterPreviewsWithoutTopAndBottomMargins) {

@@ -91,7 +91,7 @@ TEST_F(WizardFixture, StartsOnTheSelectLabelPageWithBackDisabled) {
     EXPECT_EQ(page(*w), IDD_WZ_SELECT_LABEL);
     EXPECT_FALSE(w->button(CWzdDlg::IDC_BACK)->isEnabled());
     EXPECT_TRUE(w->button(CWzdDlg::IDC_NEXT)->isEnabled());
-    EXPECT_EQ(w->windowTitle(), "Tesmiro Start");
+    EXPECT_EQ(w->windowTitle(), "Zelmark Start");
     EXPECT_EQ(w->page_count(), 14);
     EXPECT_EQ(w->page_template(13), unsigned(IDD_WZ_FINISH));
     // The printer page lists the default printer first, then every printer.
@@ -195,6 +195,44 @@ TEST_F(WizardFixture, SheetPrinterFinishGivesTheTwoByFiveA4Layout) {
     EXPECT_EQ(summary[1], "打印机名称：Office");
     EXPECT_EQ(summary[2], "纸张大小：210.0 × 297.0 毫米");
     EXPECT_EQ(summary[3], "标签大小：98.6 × 54.3 毫米"); // as the label prints
+}
+
+TEST_F(WizardFixture, ThePaperSizeFollowsTheSizeThePageShows) {
+    sheet_printer();
+    auto w = start();
+    // A page of 100 x 150 mm set in the printer's document settings, which no paper of it has.
+    w->document_properties = [](const std::string&, platform::DevMode& dm) {
+        dm.set_paper_size(platform::DMPAPER_USER);
+        dm.set_paper_width(1000);
+        dm.set_paper_length(1500);
+        dm.set_fields(dm.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH | platform::DM_PAPERLENGTH);
+        return int(platform::IDOK);
+    };
+    w->OnNext();
+    ASSERT_EQ(page(*w), IDD_WZ_SELECT_PRINTER);
+    click(&w->select_printer, CWizard_page_select_printer::IDC_DOCUMENT_SETTING);
+    w->OnNext();
+    w->OnNext();
+    ASSERT_EQ(page(*w), IDD_WZ_PAPER_SIZE);
+    QComboBox* papers = w->paper_size.paper_list();
+    auto shown = [&](int id) {
+        return platform::resources::control<QLineEdit>(&w->paper_size, id)->text().toStdString();
+    };
+    EXPECT_EQ(shown(CWizard_page_set_size::IDC_WIDTH) + " x " + shown(CWizard_page_set_size::IDC_HEIGHT),
+              "100.00 x 150.00");
+    EXPECT_EQ(papers->currentIndex(), -1) << papers->currentText().toStdString();
+    EXPECT_EQ(app.paper_name, "");
+    // A size typed there: the printer's paper of that size, then none for a size of its own.
+    type(&w->paper_size, CWizard_page_set_size::IDC_WIDTH, "215.9");
+    type(&w->paper_size, CWizard_page_set_size::IDC_HEIGHT, "279.4");
+    EXPECT_EQ(papers->currentText(), "Letter");
+    EXPECT_EQ(app.paper_name, "Letter");
+    type(&w->paper_size, CWizard_page_set_size::IDC_HEIGHT, "150");
+    EXPECT_EQ(papers->currentIndex(), -1);
+    next_until_finish(*w);
+    w->OnOK();
+    EXPECT_EQ(app.paper_name, "");
+    EXPECT_NEAR(app.paper_height, 150, 1e-9);
 }
 
 TEST_F(WizardFixture, EveryPageLeavesItsButtonsFreeAndSpeaksEnglishWithTheEnglishMenus) {

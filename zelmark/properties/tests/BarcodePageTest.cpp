@@ -1,11 +1,15 @@
 // The barcode page: the size group's formula and lists, the symbology change with the tabs it
 // rearranges, the option templates' entries and write-back, through the real sheet and canvas.
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/text/Text.h"
 #include "tests/common/PropertyTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/barcode/CBarcode_Code128.h"
@@ -111,6 +115,49 @@ TEST_F(BarcodePageTest, SymbologyChangeRearrangesTheTabs) {
         EXPECT_EQ(pagectl::text_of(page->height_edit()), "6.7");
         sheet.OnOK();
     });
+}
+
+TEST_F(BarcodePageTest, TheSizeBoxTakesATypedWidthAndTheArrowKeys) {
+    CDrawBase* b = board.make_barcode(symbology::kCode128, 2700, 2700, "HELLO");
+    ASSERT_NE(b, nullptr);
+    board.select({b});
+    board.properties(b, [&](CDrawPropertySheet& sheet) {
+        auto* page = show<CBarcodeProperty>(sheet, CPropertyPage::kBarcode);
+        auto* size = qobject_cast<QLineEdit*>(page->size_edit());
+        ASSERT_NE(size, nullptr);
+        auto density_of = [&](double width) {
+            double ratio = 0, density = 0;
+            CBarcodeProperty::parse_ratio(&ratio, pagectl::text_of(page->ratio_list()));
+            CBarcodeProperty::compute_density(&density, width, ratio, symbology::kCode128);
+            return platform::text::format("%.3f", density) + " char/mm";
+        };
+        // Typed one key at a time: the box keeps the text, the density follows, and the spins go
+        // to the module size nearest it.
+        QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size, "0.3");
+        EXPECT_EQ(size->text().toStdString(), "0.3");
+        EXPECT_EQ(pagectl::text_of(page->density_edit()), density_of(0.3));
+        int nearest = 0;
+        for (int k = 0; k < CBarcodeProperty::kModuleSizes; ++k)
+            if (std::abs(pagectl::number_of(page->module_size(k)) - 0.3) <
+                std::abs(pagectl::number_of(page->module_size(nearest)) - 0.3))
+                nearest = k;
+        EXPECT_EQ(page->size_spin()->value(), nearest);
+        // Up and Down step through the module sizes from there, as the spin does.
+        QTest::keyClick(size, Qt::Key_Up);
+        EXPECT_EQ(size->text().toStdString(), page->module_size(nearest + 1) + " mm");
+        EXPECT_EQ(page->density_spin()->value(), CBarcodeProperty::kModuleSizes - 2 - nearest);
+        QTest::keyClick(size, Qt::Key_Down);
+        QTest::keyClick(size, Qt::Key_Down);
+        EXPECT_EQ(size->text().toStdString(), page->module_size(nearest - 1) + " mm");
+        EXPECT_EQ(pagectl::text_of(page->density_edit()),
+                  density_of(pagectl::number_of(page->module_size(nearest - 1))));
+        // A width typed without its unit is the one OK writes.
+        QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size, "0.42");
+        sheet.OnOK();
+    });
+    EXPECT_DOUBLE_EQ(dynamic_cast<CBarcodeBase*>(b)->narrow_width_mm, 0.42);
 }
 
 TEST_F(BarcodePageTest, QrLevelWrittenOnOkAndUndone) {

@@ -1,9 +1,11 @@
 // The property sheet through the real canvas and document: which pages a selection gets, the
 // apply order and undo step of OK, Cancel, a refused name, and pages never shown.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "tests/common/DialogChecks.h"
@@ -199,6 +201,62 @@ TEST_F(SheetTest, SeveralObjectsKeepDifferingFlagsAndTexts) {
     EXPECT_EQ(b->property_text, "second");
     EXPECT_EQ(a->printable, 1);
     EXPECT_EQ(b->printable, 0);
+}
+
+TEST_F(SheetTest, TheKeysTurnThePagesAndTheTabsTakeTheFocus) {
+    CDrawBase* text = board.make("text", 2700, 3000, 0, 0);
+    ASSERT_NE(text, nullptr);
+    board.select({text});
+    board.properties(text, [&](CDrawPropertySheet& sheet) {
+        sheet.show();
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        CDrawTabCtrl* tabs = sheet.GetTabControl();
+        auto tab = [&] { return tabs->tabText(sheet.GetActiveIndex()).toStdString(); };
+        // Where the focus is: on the tabs, in the page in view, or elsewhere.
+        auto focus = [&] {
+            QWidget* f = QApplication::focusWidget();
+            if (f == tabs) return std::string("tabs");
+            return f && sheet.GetActivePage()->isAncestorOf(f) ? "page " + tab() : std::string("elsewhere");
+        };
+        auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget* f = QApplication::focusWidget();
+            QTest::keyClick(f ? f : &sheet, Qt::Key(key), modifiers);
+        };
+        ASSERT_EQ(tab(), "Font");
+        // Into the page, then the sheet's keys from there: the new page's first control takes the
+        // focus.
+        while (focus() != "page Font") press(Qt::Key_Tab);
+        const struct {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            const char* tab;
+        } turns[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, "Datasource"},
+            {Qt::Key_PageDown, Qt::ControlModifier, "Position"},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "Datasource"},
+            {Qt::Key_PageUp, Qt::ControlModifier, "Font"},
+            {Qt::Key_PageUp, Qt::ControlModifier, "Regular"}, // round from the first tab to the last
+            {Qt::Key_Tab, Qt::ControlModifier, "Font"},
+        };
+        for (const auto& t : turns) {
+            press(t.key, t.modifiers);
+            EXPECT_EQ(tab(), t.tab) << t.key;
+            EXPECT_EQ(focus(), std::string("page ") + t.tab) << t.key;
+        }
+        // Tab reaches the tabs, which show the focus; the arrows and the sheet's keys turn the
+        // pages with the focus kept there.
+        const QImage unfocused = tabs->grab().toImage();
+        for (int i = 0; i < 40 && focus() != "tabs"; ++i) press(Qt::Key_Tab);
+        ASSERT_EQ(focus(), "tabs");
+        EXPECT_NE(tabs->grab().toImage(), unfocused) << "the focus does not show on the tabs";
+        press(Qt::Key_Right);
+        EXPECT_EQ(tab(), "Datasource");
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(tab(), "Position");
+        EXPECT_EQ(focus(), "tabs");
+        sheet.OnCancel();
+    });
 }
 
 TEST(DrawTabCtrl, TextMarginAndColours) {

@@ -46,8 +46,8 @@ TEST(CAboutDlg, TextsByLanguage) {
         const char* word;
         const char* version;
     };
-    for (Case c : {Case{0x804, "Chinese ", "Tesmiro 1.6 All versions"}, Case{0x409, "English ", "Tesmiro 1.6 Version"},
-                   Case{0, "English ", "Tesmiro 1.6 Version"}}) {
+    for (Case c : {Case{0x804, "Chinese ", "Zelmark 1.6 All versions"}, Case{0x409, "English ", "Zelmark 1.6 Version"},
+                   Case{0, "English ", "Zelmark 1.6 Version"}}) {
         CAboutDlg dlg;
         dlg.set_language(c.language);
         EXPECT_EQ(dlg.m_strInfo, std::string(c.word) + " \r\nStandard Edition \r\n1.26 \r\n150 \r\n20 \r\n0000 ");
@@ -61,7 +61,7 @@ TEST(CAboutDlg, TextsByLanguage) {
         EXPECT_EQ(dlg.m_strInfo.substr(0, 8), c.word); // unchanged by the exchange
     }
     CAboutDlg dlg;
-    EXPECT_EQ(dlg.windowTitle(), "About Tesmiro");
+    EXPECT_EQ(dlg.windowTitle(), "About Zelmark");
     EXPECT_TRUE(dynamic_cast<CMyButton*>(res::find_control(&dlg, 1)));
     EXPECT_FALSE(res::find_control(&dlg, CAboutDlg::IDC_ANCHOR)->isVisibleTo(&dlg));
     EXPECT_EQ(dlg.anchor(), res::find_control(&dlg, CAboutDlg::IDC_ANCHOR)->geometry().topLeft());
@@ -76,13 +76,13 @@ TEST(CAboutDlg, OpenRunsTheBoxModally) {
 TEST(CAboutDlg, LanguageFileTranslatesTextsAndContactLines) {
     EXPECT_EQ(CAboutDlg::contact_lines().size(), 5u);
     EXPECT_EQ(CAboutDlg::contact_lines()[3], "E-mail: support@zelmark.example");
-    AboutLanguage lng("[Language]\nLanguage=1033\n[100]\n0=Über Tesmiro\n1448=Alle Rechte\n"
+    AboutLanguage lng("[Language]\nLanguage=1033\n[100]\n0=Über Zelmark\n1448=Alle Rechte\n"
                       "[00000]\nE-mail: support@zelmark.example=E-Post: support@zelmark.example\n");
     ASSERT_TRUE(lng.ok);
     CAboutDlg dlg;
     dlg.set_language(0x409);
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.windowTitle().toStdString(), "Über Tesmiro");
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "Über Zelmark");
     EXPECT_EQ(about_text(&dlg, CAboutDlg::IDC_RIGHTS), "Alle Rechte");
     EXPECT_EQ(CAboutDlg::contact_lines()[3], "E-Post: support@zelmark.example");
 }

@@ -832,6 +832,22 @@ TEST_F(EditorSession, ToolButtonsShowTheToolInForce) {
     EXPECT_EQ(frame().query_state(ID_BC_EAN13).check, 1);
     EXPECT_EQ(frame().query_state(ID_BC_CODE128).check, 0);
     EXPECT_EQ(frame().query_state(ID_DRAW_BARCODE_MENU).check, 1);
+    // Escape drops the tool in force, placed or not, and the mode in force before it comes back.
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_EQ(frame().query_state(ID_BC_EAN13).check, 0);
+    EXPECT_TRUE(select->isChecked());
+    frame().on_command(ID_MODE_ROTATE);
+    rect->trigger();
+    CZelmarkDoc* doc = view()->GetDocument();
+    const std::size_t objects = doc->all_objects.size();
+    QTest::keyClick(view(), Qt::Key_Return); // a rectangle at the view's focus point
+    EXPECT_EQ(doc->all_objects.size(), objects + 1);
+    EXPECT_TRUE(rect->isChecked());
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_FALSE(rect->isChecked());
+    EXPECT_EQ(frame().query_state(ID_MODE_ROTATE).check, 1);
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(doc->all_objects.size(), objects + 1) << "Enter placed an object with no tool in force";
     messages.messages.clear();
 }
 

@@ -401,7 +401,7 @@ TEST_F(ShellTest, SaveAndSaveAsPathsAndVersions) {
     EXPECT_EQ(doc->path, a.string());
     EXPECT_EQ(doc->label_name, "first");
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].filter, "Tesmiro 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
+    EXPECT_EQ(dialogs.asked[0].filter, "Zelmark 1.26 Label Format (*.sav)|*sav|all file (*.*)|*.*||");
     EXPECT_EQ(dialogs.asked[0].default_extension, "sav");
     EXPECT_EQ(app->recent_files().front(), a.string());
     QAction* recent = platform::resources::find_command(frame().menu(CMainFrame::kDocumentEn), ID_FILE_MRU_FILE1);
@@ -566,6 +566,23 @@ TEST_F(ShellTest, PrintAndPreviewRunOnTheActiveLabel) {
     EXPECT_EQ(frame().m_bPreviewOpen, 0);
     EXPECT_EQ(frame().centralWidget(), static_cast<QWidget*>(frame().mdi_area()));
     EXPECT_EQ(printers.documents.size(), 1u);
+    // Two labels: the preview of the one behind, brought to the front, closed or printed, leaves
+    // that label's window in front.
+    frame().show();
+    frame().on_command(ID_FILE_NEW);
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame().mdi_area()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (int command : {zelmark::CPrint_PreView::AFX_ID_PREVIEW_CLOSE, zelmark::CPrint_PreView::AFX_ID_PREVIEW_PRINT}) {
+        frame().mdi_area()->setActiveSubWindow(windows.front());
+        frame().on_command(ID_FILE_PRINT_PREVIEW);
+        preview = dynamic_cast<zelmark::CPrint_PreView*>(frame().preview());
+        ASSERT_NE(preview, nullptr);
+        preview->OnCmdMsg(command);
+        QApplication::processEvents();
+        EXPECT_EQ(frame().mdi_area()->activeSubWindow(), windows.front()) << command;
+    }
+    EXPECT_EQ(printers.documents.size(), 2u);
     for (const auto& m : messages.messages) ADD_FAILURE() << m.text;
 }
 
@@ -626,7 +643,7 @@ TEST_F(ShellTest, DesktopFileTypeEntries) {
     ASSERT_TRUE(start());
     testsupport::TempDir data;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.str()));
-    EXPECT_TRUE(app->register_file_type(".sav", 0, "Tesmiro label"));
+    EXPECT_TRUE(app->register_file_type(".sav", 0, "Zelmark label"));
     const std::string mime = testsupport::read_file(data / "mime/packages/zelmark-sav.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.sav\"/>"), std::string::npos);
     const std::string desktop = testsupport::read_file(data / "applications/zelmark.desktop");

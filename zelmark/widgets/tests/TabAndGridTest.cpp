@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zelmark;
@@ -128,6 +129,38 @@ TEST(CTabCtrlEx, KeysAndClicksSkipSwitchedOffTabs) {
     EXPECT_EQ(t.currentIndex(), 1);
     EXPECT_EQ(t.SetCurSel(4), 1); // switched on: selected, answers the previous one
     EXPECT_EQ(t.currentIndex(), 4);
+}
+
+TEST(CTabCtrlEx, TheSheetKeysTurnOverSwitchedOffTabsAndTheFocusShows) {
+    TabStrip s(5);
+    CTabCtrlEx& t = *s.tabs;
+    auto* edit = new QLineEdit(&s.owner);
+    edit->setGeometry(0, 32, 100, 20);
+    edit->show();
+    t.add_sheet_keys(&s.owner);
+    s.owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.owner));
+    edit->setFocus();
+    t.show_tab(1, false);
+    t.show_tab(2, false);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int selected;
+    } turns[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 3},      {Qt::Key_PageDown, Qt::ControlModifier, 4},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0}, {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 4},
+        {Qt::Key_PageUp, Qt::ControlModifier, 3},   {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    for (const auto& k : turns) {
+        QTest::keyClick(edit, Qt::Key(k.key), k.modifiers);
+        EXPECT_EQ(t.currentIndex(), k.selected) << k.key;
+    }
+    EXPECT_EQ(s.owner.changes, 6);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // The strip with the focus frames its selected tab.
+    const QImage plain = t.grab().toImage();
+    t.setFocus(Qt::TabFocusReason);
+    EXPECT_NE(t.grab().toImage(), plain);
 }
 
 TEST(CTabCtrlEx, APageThatMustNotBeLeftKeepsItsTab) {
