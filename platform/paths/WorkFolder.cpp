@@ -164,7 +164,8 @@ int WorkFolder::remove_left(const fs::path& base, std::string_view stem) {
     for (const std::string& name : names) {
         const int fd = open_folder(parent, name.c_str());
         if (fd < 0) continue;
-        struct stat st {}, now {};
+        struct stat st = {};
+        struct stat now = {};
         // This user's folder, closed to others, that no process holds: what a process left that
         // ended without removing it.
         if (::fstat(fd, &st) == 0 && st.st_uid == me && (st.st_mode & 077) == 0 && hold(fd) &&

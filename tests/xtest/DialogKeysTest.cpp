@@ -16,6 +16,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
+#include "tests/xtest/ControlIds.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
 
@@ -27,19 +28,10 @@ namespace {
 enum {
     kSerializedEdit = 1003, // Print dialog: "Number of Serialized Labels"
     kClose = 1627,          // Print dialog: "Close"
-    kSourceKind = 1428,     // data page: the kind of the source
     kSourceCaption = 1481,  // data page: "&Source:"
-    kScreenData = 1360,     // data page: screen data text
-    kFieldName = 1218,      // data page, database field: the field
-    kSampleData = 1219,     // data page, database field: the field's first value
-    kDatabaseSetup = 1220,  // data page, database field: "Database setup"
-    kKinds = 1443,          // database wizard: the kinds of database
-    kTextFile = 1256,       // database wizard: the text file's path
     kDelimiter = 1260,      // database wizard: the delimiter
     kFirstRow = 1257,       // database wizard: field names in the first row
     kMode = 1198,           // data page: "<<Advance" / "Basic>>"
-    kTotal = 1243,          // data page, advanced view: the whole text
-    kSubstrings = 1202,     // data page, advanced view: the substrings
 };
 
 // The message box that shows `text`, answered with OK.

@@ -18,6 +18,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
+#include "tests/xtest/ControlIds.h"
 #include "tests/xtest/LabelFile.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
@@ -37,23 +38,19 @@ enum {
     kRight = 1069,
     kRows = 1712, // new-label wizard: "Rows(R)", "Columns(C)"
     kColumns = 1713,
-    kSourceKind = 1428,    // data page: the kind of the source
-    kFieldName = 1218,     // data page, database field: the field
-    kDatabaseSetup = 1220, // data page, database field: "Database setup"
-    kKinds = 1443,         // database wizard: the kinds of database
-    kWorkbook = 1301,      // database wizard, Excel page: the workbook's path
-    kTables = 1357,        // database wizard: the tables offered
-    kPositionX = 1062,     // position page: "&X:", "&Y:"
+    kWorkbook = 1301,  // database wizard, Excel page: the workbook's path
+    kTables = 1357,    // database wizard: the tables offered
+    kPositionX = 1062, // position page: "&X:", "&Y:"
     kPositionY = 1063,
     kRectangleTool = 32789, // the tool bar's rectangle tool
     kSelectMode = 32839,    // the tool bar's Select
 };
 
-const Widget* focused(const Snapshot& n) { return n.widget(n.focus); }
+const Widget* focus_widget(const Snapshot& n) { return n.widget(n.focus); }
 
 // The focus is on the control `cid` of the top window, or inside it.
 bool focus_on(const Snapshot& n, int cid) {
-    const Widget* f = focused(n);
+    const Widget* f = focus_widget(n);
     for (int up = 0; f && up < 3; ++up, f = n.widget(f->json["parent"].toDouble()))
         if (f->cid == cid) return true;
     return false;
@@ -181,21 +178,21 @@ void new_label_by_keys(Session& s, const Window& first) {
 
 // The widget with the focus is in the main window and of that class (or inside one).
 bool focus_in(const Snapshot& n, const char* qt_class) {
-    const Widget* f = focused(n);
+    const Widget* f = focus_widget(n);
     for (int up = 0; f && up < 4; ++up, f = n.widget(f->json["parent"].toDouble()))
         if (f->is(qt_class)) return true;
     return false;
 }
 
 bool focus_in_view(const Snapshot& n) {
-    const Widget* f = focused(n);
+    const Widget* f = focus_widget(n);
     return f && (f->cls == "zelmark::CZelmarkView" || f->name == "CZelmarkView" ||
                  (f->name == "qt_scrollarea_viewport") || f->is("QAbstractScrollArea"));
 }
 
 // The focused tree shows a row of that text.
 bool focused_tree_has(const Snapshot& n, const QString& row) {
-    const Widget* f = focused(n);
+    const Widget* f = focus_widget(n);
     if (!f || !f->is("QTreeWidget")) return false;
     for (const Item& r : f->rows())
         if (r.text == row) return true;
@@ -296,7 +293,7 @@ void show_page_by_keys(Session& s, const QString& tab) {
     key_until(
         s, "Right",
         [&](const Snapshot& n) {
-            const Widget* bar = focused(n);
+            const Widget* bar = focus_widget(n);
             return bar && bar->is("QTabBar") && bar->index() >= 0 &&
                    QString(bar->tabs()[std::size_t(bar->index())].text).remove('&') == tab;
         },
@@ -339,7 +336,8 @@ TEST_F(KeyboardOnly, AShopSheetAttachedAndPrintedWithTheKeysAlone) {
                "Ctrl+Page Down to the data-source tree");
         s.key("Home");
         key_until(
-            s, "Down", [](const Snapshot& n) { return current_row(focused(n)) == "Database"; }, "the row \"Database\"");
+            s, "Down", [](const Snapshot& n) { return current_row(focus_widget(n)) == "Database"; },
+            "the row \"Database\"");
         s.key("Menu");
         s.wait([](const Snapshot& n) { return n.popup() != nullptr; }, "the data-source tree's menu");
         s.key("Down");

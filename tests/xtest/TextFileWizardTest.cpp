@@ -11,19 +11,11 @@
 #include <filesystem>
 
 #include "tests/common/TestSupport.h"
+#include "tests/xtest/ControlIds.h"
 #include "tests/xtest/Steps.h"
 
 using namespace xtest;
 namespace fs = std::filesystem;
-
-namespace {
-
-enum {
-    kTextFile = 1256,  // text-file page: the file's path
-    kFieldName = 1218, // data page: the database field
-};
-
-} // namespace
 
 TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreMade) {
     testsupport::TempDir work;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int dark_pixels(const QImage& screen, const QRect& r) {
+int dark_screen_pixels(const QImage& screen, const QRect& r) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
@@ -72,10 +72,10 @@ TEST_F(TwoWindows, ObjectsMovedInEachWindowAreShownSavedAndReopenedWhereTheyWere
                 for (std::size_t i = 0; i < 2; ++i) {
                     const SavedObject& o = before[i];
                     const double dx = moved[i] ? moves[i][0] : 0, dy = moved[i] ? moves[i][1] : 0;
-                    EXPECT_GT(dark_pixels(screen, around(labels[w], o.centre_x() + dx, o.centre_y() + dy)), 0)
+                    EXPECT_GT(dark_screen_pixels(screen, around(labels[w], o.centre_x() + dx, o.centre_y() + dy)), 0)
                         << when << ": window " << w + 1 << " does not show object " << i + 1 << " where it is";
                     if (moved[i]) {
-                        EXPECT_EQ(dark_pixels(screen, around(labels[w], o.centre_x(), o.centre_y())), 0)
+                        EXPECT_EQ(dark_screen_pixels(screen, around(labels[w], o.centre_x(), o.centre_y())), 0)
                             << when << ": window " << w + 1 << " still shows object " << i + 1 << " where it was";
                     }
                 }

@@ -19,6 +19,7 @@
 #include "tests/common/LiveTest.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/TestSupport.h"
+#include "tests/xtest/ControlIds.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
 
@@ -29,18 +30,11 @@ namespace {
 
 // The data page's controls.
 enum {
-    kSourceKind = 1428,    // simple mode: the kind of the one source
-    kScreenData = 1360,    // screen data text
-    kFieldName = 1218,     // database field kind: the field
-    kSampleData = 1219,    // database field kind: the field's first value
-    kDatabaseSetup = 1220, // database field kind: "Database setup"
     kAdvance = 1198,       // "<<Advance" / "Basic>>"
     kMoreOptions = 1618,   // "More option"
-    kSubstrings = 1202,    // advanced mode: the list of sub-strings
     kNewSubstring = 1206,  // advanced mode: "New"
     kDown = 1406,          // advanced mode: "Down"
     kSubstringKind = 1203, // advanced mode: the kind of the chosen sub-string
-    kTotal = 1243,         // advanced mode: the whole text
     kSerialize = 1619,     // counter page: "Serialize"
     kSize = 1033,          // barcode page: the module width
     kDensity = 1034,       // barcode page: the density it gives
@@ -122,8 +116,9 @@ int dark_pixels(const QImage& page, const QRect& part) {
 }
 
 // Ctrl+P, Print in the Print dialog and the PDF's path in the file dialog, then the job's end: the
-// file written with no dialog left, or a message box first. The message's text ("" for none).
-std::string print_with_ctrl_p(Session& s, const fs::path& pdf) {
+// file written with no dialog left, or, when `message_expected`, the message box at the job's end,
+// which comes after the file is written. The message's text ("" for none).
+std::string print_with_ctrl_p(Session& s, const fs::path& pdf, bool message_expected) {
     s.key("p", {"Control_L"});
     const Window dialog = modal_window(s, "the Print dialog of Ctrl+P");
     const Widget* printer = dialog.by_cid(1018, "QComboBox");
@@ -132,9 +127,10 @@ std::string print_with_ctrl_p(Session& s, const fs::path& pdf) {
     s.answer_file_dialog(pdf);
     const Snapshot ended = s.wait(
         [&](const Snapshot& n) {
-            return n.modal() ? n.modal()->base == "QMessageBox" : fs::exists(pdf) && fs::file_size(pdf) > 0;
+            if (n.modal()) return n.modal()->base == "QMessageBox";
+            return !message_expected && fs::exists(pdf) && fs::file_size(pdf) > 0;
         },
-        "the print job to end", 120s);
+        message_expected ? "the message at the print job's end" : "the print job to end", 120s);
     std::string message;
     if (ended.modal()) message = answer_message(s, "the message at the job's end");
     if (!fs::exists(pdf)) throw Failure("the print job wrote no PDF; its message: " + message);
@@ -358,13 +354,13 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         press(s, "OK");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
         testsupport::write_file(csv, "Id,Name,Code\n1,Alpha,ZM-1\n2,,ZM-2\n3,Gamma,ZM-3\n");
-        EXPECT_EQ(print_with_ctrl_p(s, empty_pdf), "") << "a message for an empty name";
+        EXPECT_EQ(print_with_ctrl_p(s, empty_pdf, false), "") << "a message for an empty name";
         check_three_labels(empty_pdf, sheet, qr_box, false);
         // A name of 3,000 bytes there, more than any QR code holds: the same labels, label 2 with
         // the invalid mark, and the job's end names it.
         testsupport::write_file(csv,
                                 "Id,Name,Code\n1,Alpha,ZM-1\n2," + std::string(3000, 'z') + ",ZM-2\n3,Gamma,ZM-3\n");
-        EXPECT_EQ(print_with_ctrl_p(s, refused_pdf),
+        EXPECT_EQ(print_with_ctrl_p(s, refused_pdf, true),
                   "Label 2 has a barcode that cannot be encoded.\nLabel 2: the QR Code cannot be encoded.\n"
                   "The data is too long for the symbol");
         check_three_labels(refused_pdf, sheet, qr_box, true);

@@ -70,7 +70,7 @@ TEST_F(ShellTest, StartsOnANewLabelWithTheDocumentMenu) {
     // No language file: English menus whatever the configured language.
     EXPECT_EQ(frame().current_menu(), CMainFrame::kDocumentEn);
     EXPECT_EQ(first_menu_title(frame()), "&File");
-    EXPECT_EQ(frame().windowTitle().toStdString(), "MIRVEX");
+    EXPECT_EQ(frame().windowTitle().toStdString(), "Zelmark");
     // The rulers are shown and follow the view's zoom.
     auto* splitter = view()->child_frame()->m_wndSplitter;
     EXPECT_EQ(splitter->band(), 16);

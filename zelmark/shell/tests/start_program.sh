@@ -20,7 +20,7 @@ cp "$label" "$work/label.sav"
     pid=$!
     seen=0
     for _ in $(seq 1 150); do
-      if xwininfo -root -tree | grep -q "\"MIRVEX"; then seen=1; break; fi
+      if xwininfo -root -tree | grep -q "\"Zelmark\""; then seen=1; break; fi
       kill -0 $pid 2>/dev/null || break
       sleep 0.2
     done

@@ -1,0 +1,18 @@
+#pragma once
+
+// The control ids that several tests look for.
+namespace xtest {
+
+enum ControlId : int {
+    kSourceKind = 1428,    // data page: the kind of the one source
+    kScreenData = 1360,    // data page: screen data text
+    kFieldName = 1218,     // data page, database field: the field
+    kSampleData = 1219,    // data page, database field: the field's first value
+    kDatabaseSetup = 1220, // data page, database field: "Database setup"
+    kTotal = 1243,         // data page, advanced view: the whole text
+    kSubstrings = 1202,    // data page, advanced view: the substrings
+    kKinds = 1443,         // database wizard: the kinds of database
+    kTextFile = 1256,      // database wizard: the text file's path
+};
+
+} // namespace xtest
