@@ -35,6 +35,9 @@ public:
     const std::string& ConnectionString() const { return complete_; }
     // The driver's DBMS name ("SQLite", "PostgreSQL"...).
     const std::string& DbmsName() const { return dbms_; }
+    // The database the connection is in (its current catalog), as the driver says; empty when it
+    // says none or the connection is closed.
+    std::string CurrentCatalog() const;
     // The statement as the connected database takes it: "[name]" and "`name`" become "name" in
     // double quotes where the database knows only those, and in SQLite where the name is not plain
     // (its driver reads ";", "?" and braces in brackets or grave accents as its own, and SQLite has no
