@@ -49,6 +49,8 @@ public:
     // Whether the driver names a result column by the text after the last "." of its name (the
     // SQLite driver: "Art.Nr." reads "").
     bool SplitsNamesAtDots() const { return dialect_->names_from_catalog; }
+    // Whether the driver lists the tables of every database of the server unless told which.
+    bool ListsEveryCatalog() const { return dialect_->lists_every_catalog; }
     // The columns of a table (of an owner, when given) in their order, as the catalog names them;
     // throws _com_error.
     std::vector<std::string> ColumnNames(const std::string& table, const std::string& owner) const;

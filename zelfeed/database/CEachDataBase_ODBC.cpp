@@ -118,7 +118,10 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
         return "Driver={" + driver_name + "};DBQ=" + q(file) + ";\"\";\"\"";
     };
 
-    if (has_dsn && (has("DATABASE") || driver_name.find("SQL Server") != std::string::npos)) {
+    // A data source whose text names neither its database nor a file (MariaDB's driver reports
+    // "DSN=x;" alone) is the database its connection is in.
+    const bool in_catalog = !catalog.empty() && !has("DBQ") && !has("DefaultDir");
+    if (has_dsn && (has("DATABASE") || driver_name.find("SQL Server") != std::string::npos || in_catalog)) {
         *out = file_source ? server_form("FILEDSN", value("FILEDSN")) : server_form("DSN", value("DSN"));
     } else if (has("DATABASE") && has("WSID")) {
         *out = server_form("DSN", driver_name);
@@ -126,8 +129,6 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
         *out = file_form(value("DBQ"));
     } else if (has("DefaultDir")) {
         *out = file_form(value("DefaultDir"));
-    } else if (has_dsn && !catalog.empty()) {
-        *out = file_source ? server_form("FILEDSN", value("FILEDSN")) : server_form("DSN", value("DSN"));
     } else {
         return kConnectionTextUnknown;
     }

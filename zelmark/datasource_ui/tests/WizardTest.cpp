@@ -510,13 +510,16 @@ TEST_F(WizardTest, PostgresThroughItsDriver) {
 }
 
 // A system data source of MariaDB's driver, which reports "DSN=<name>;" alone when it connects: the
-// wizard takes the database the data source connects to, lists its tables, and the label prints.
+// wizard takes the database the data source connects to, lists its tables and no other database's,
+// and the label prints.
 TEST_F(WizardTest, MariadbSystemDataSourceThroughItsDriver) {
     const MariaServer& maria = maria_server();
     if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
     ASSERT_TRUE(maria.ok()) << maria.error;
+    const std::string other = maria.database + "_other";
     odbc_exec(maria.standard_odbc_text(),
-              {"DROP TABLE IF EXISTS \"Part`s\"", "DROP TABLE IF EXISTS orders", "DROP TABLE IF EXISTS items",
+              {"CREATE DATABASE IF NOT EXISTS " + other, "CREATE TABLE IF NOT EXISTS " + other + ".stray (x INTEGER)",
+               "DROP TABLE IF EXISTS \"Part`s\"", "DROP TABLE IF EXISTS orders", "DROP TABLE IF EXISTS items",
                "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
                "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
                "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
@@ -531,6 +534,7 @@ TEST_F(WizardTest, MariadbSystemDataSourceThroughItsDriver) {
     EXPECT_EQ(db->driver, "MariaDB Unicode");
     EXPECT_EQ(db->source, maria.database);
     EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
+    odbc_exec(maria.standard_odbc_text(), {"DROP DATABASE " + other});
 }
 
 TEST_F(WizardTest, TabDelimitedTextFileWithADottedName) {
