@@ -98,16 +98,17 @@ public:
     void Serialize(platform::CArchive& ar) override;
 
 private:
-    static int _get_database_from_join_condition(const std::string& operand, std::string* out);
-    static int _get_table_from_join_condition(const std::string& operand, std::string* out);
     // The job's columns are no longer known (the cache closed, the databases changed).
     void forget_job_columns();
-    int last_status_ = 0;
-    bool cache_busy_ = false;
     // The open select's columns by name (the last column of a name, as the cache reads), when
     // job_columns_known_.
     std::unordered_map<std::string, std::size_t> job_columns_;
     bool job_columns_known_ = false;
+
+    static int _get_database_from_join_condition(const std::string& operand, std::string* out);
+    static int _get_table_from_join_condition(const std::string& operand, std::string* out);
+    int last_status_ = 0;
+    bool cache_busy_ = false;
 };
 
 } // namespace zelfeed
