@@ -31,6 +31,7 @@
 #include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 
 extern char** environ;
@@ -108,6 +109,85 @@ void BM_CacheFillAndRead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
+
+// BM_CustomSelectPrint: N labels of two fields printed from a custom select of an SQLite file
+// through the SQLite3 ODBC driver, as the print job reads them (the cache filled, then each label's
+// two fields read). Its instructions, the labels' reads alone or the whole job, are counted by
+// callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*read_custom_labels*' bench_cache_fill \
+//       --benchmark_filter=BM_CustomSelectPrint
+
+// An SQLite file of table items (id, name) of `records` rows: id r, name "name <r>"; empty when it
+// cannot be made.
+std::string custom_select_file(int records) {
+    const auto p = data_folder() / ("items" + std::to_string(records) + ".db3");
+    if (std::filesystem::exists(p)) return p.string();
+    zelfeed::CCtrlDatasource maker;
+    if (maker.setup_connection("Driver=SQLite3;Database=" + p.string() + ";") != 0) return {};
+    bool made = true;
+    try {
+        maker.connection->Execute("CREATE TABLE items (id INTEGER, name VARCHAR(20))");
+        maker.connection->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                  std::to_string(records) + ") INSERT INTO items SELECT i, 'name ' || i FROM n");
+    } catch (...) {
+        made = false;
+    }
+    maker.cut_connection();
+    return made ? p.string() : std::string();
+}
+
+// Every label's two fields, read as the print job reads them; the number of labels whose fields
+// came back wrong.
+[[gnu::noinline]] int read_custom_labels(zelfeed::CAllDataBase_SQLite& set, int rows, int columns) {
+    std::string id, name;
+    int wrong = 0;
+    unsigned counter = 1;
+    set.first(&counter, rows, columns);
+    for (; counter <= static_cast<unsigned>(rows); ++counter) {
+        set.get_record(&counter, rows, columns);
+        id.clear();
+        name.clear();
+        set.get_field_value(&id, "id");
+        set.get_field_value(&name, "name");
+        // Checked at a few labels only: the comparison is not what is counted.
+        if ((counter & 0xFF) == 1 || counter == static_cast<unsigned>(rows))
+            wrong += id != std::to_string(counter) || name != "name " + std::to_string(counter);
+        benchmark::DoNotOptimize(name);
+        set.next(&counter, rows, columns);
+    }
+    return wrong;
+}
+
+void BM_CustomSelectPrint(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const std::string path = custom_select_file(records);
+    if (path.empty()) {
+        state.SkipWithError("the SQLite file could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        zelfeed::CAllDataBase_SQLite set;
+        auto* db = static_cast<zelfeed::CEachDataBase_ODBC*>(set.NewEachDataBase_Base(5));
+        db->alias = "ODBC1";
+        db->driver = "SQLite3";
+        db->connection_text = "Driver=SQLite3;Database=" + path + ";";
+        db->custom_sql = "select id, name from items";
+        int rows = 0, columns = 0;
+        if (set.open() != 0 || set.build_data(&rows, &columns) != 0 || rows != records) {
+            state.SkipWithError("cache filling failed");
+            break;
+        }
+        const int wrong = read_custom_labels(set, rows, columns);
+        set.close();
+        if (wrong != 0) {
+            state.SkipWithError("labels came back wrong");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+
+BENCHMARK(BM_CustomSelectPrint)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 long status_kb(const char* key) {
     std::ifstream in("/proc/self/status");

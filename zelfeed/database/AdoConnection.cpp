@@ -208,6 +208,28 @@ void AdoConnection::Close() {
     excel_.reset();
 }
 
+std::string AdoConnection::CurrentCatalog() const {
+    SQLHDBC dbc = link_.dbc.get();
+    if (!dbc) return {};
+    std::string name(512, '\0');
+    SQLINTEGER len = 0;
+    SQLRETURN r =
+        SQLGetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, name.data(), static_cast<SQLINTEGER>(name.size()), &len);
+    if (r == SQL_SUCCESS_WITH_INFO && len >= static_cast<SQLINTEGER>(name.size())) {
+        name.assign(static_cast<std::size_t>(len) + 1, '\0');
+        r = SQLGetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, name.data(), static_cast<SQLINTEGER>(name.size()), &len);
+    }
+    if (!odbc::ok(r)) {
+        // Drivers that keep no catalog attribute may still name the database.
+        SQLSMALLINT info_len = 0;
+        name.assign(512, '\0');
+        r = SQLGetInfo(dbc, SQL_DATABASE_NAME, name.data(), static_cast<SQLSMALLINT>(name.size()), &info_len);
+        if (!odbc::ok(r)) return {};
+    }
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
+
 std::vector<std::string> AdoConnection::ColumnNames(const std::string& table, const std::string& owner) const {
     if (!link_.dbc) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
     odbc::StmtHandle st = odbc::new_stmt(link_.dbc.get());

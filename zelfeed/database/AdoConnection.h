@@ -35,6 +35,9 @@ public:
     const std::string& ConnectionString() const { return complete_; }
     // The driver's DBMS name ("SQLite", "PostgreSQL"...).
     const std::string& DbmsName() const { return dbms_; }
+    // The database the connection is in (its current catalog), as the driver says; empty when it
+    // says none or the connection is closed.
+    std::string CurrentCatalog() const;
     // The statement as the connected database takes it: "[name]" and "`name`" become "name" in
     // double quotes where the database knows only those, and in SQLite where the name is not plain
     // (its driver reads ";", "?" and braces in brackets or grave accents as its own, and SQLite has no
@@ -46,6 +49,8 @@ public:
     // Whether the driver names a result column by the text after the last "." of its name (the
     // SQLite driver: "Art.Nr." reads "").
     bool SplitsNamesAtDots() const { return dialect_->names_from_catalog; }
+    // Whether the driver lists the tables of every database of the server unless told which.
+    bool ListsEveryCatalog() const { return dialect_->lists_every_catalog; }
     // The columns of a table (of an owner, when given) in their order, as the catalog names them;
     // throws _com_error.
     std::vector<std::string> ColumnNames(const std::string& table, const std::string& owner) const;

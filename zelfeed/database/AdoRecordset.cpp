@@ -79,7 +79,10 @@ void AdoRecordset::execute() {
     SQLHSTMT s = stmt_.get();
     SQLRETURN r;
     if (schema_) {
-        r = SQLTables(s, nullptr, 0, nullptr, 0, nullptr, 0,
+        // The tables of the connection's own database, where the driver would list every one.
+        std::string catalog = connection_->ListsEveryCatalog() ? connection_->CurrentCatalog() : std::string();
+        r = SQLTables(s, catalog.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(catalog.data()),
+                      catalog.empty() ? 0 : SQL_NTS, nullptr, 0, nullptr, 0,
                       types_.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(types_.data()),
                       types_.empty() ? 0 : SQL_NTS);
     } else {

@@ -38,12 +38,14 @@ CAllDataBase_SQLite::CAllDataBase_SQLite() = default;
 CAllDataBase_SQLite::~CAllDataBase_SQLite() { clear(); }
 
 void CAllDataBase_SQLite::clear() {
+    forget_job_columns();
     database_list.clear();
     join_list.clear();
     local_cache.clear();
 }
 
 CEachDataBase_Base* CAllDataBase_SQLite::NewEachDataBase_Base(int kind) {
+    forget_job_columns();
     return dbset::append_new(database_list, kind, 0x361);
 }
 
@@ -56,13 +58,16 @@ CEachDataBase_Base* CAllDataBase_SQLite::GetEachDataBase_Base(const std::string&
 }
 
 void CAllDataBase_SQLite::DeleteEachDataBase_Base(CEachDataBase_Base* database) {
+    forget_job_columns();
     dbset::remove(database_list, database);
 }
 
 int CAllDataBase_SQLite::delete_table(const std::string& table_name) {
     CEachTable* t = nullptr;
     CEachDataBase_Base* db = GetEachDataBase_Base(table_name, &t);
-    return db ? db->delete_table(table_name) : 0;
+    if (!db) return 0;
+    forget_job_columns();
+    return db->delete_table(table_name);
 }
 
 int CAllDataBase_SQLite::GetEachDatabaseCount() const { return static_cast<int>(database_list.size()); }
@@ -84,6 +89,7 @@ int CAllDataBase_SQLite::modify_table_name_to_field(const std::string& table_nam
 int CAllDataBase_SQLite::copy(void* target) const { return platform::copy_checked(*this, target) ? 0 : 1; }
 
 void CAllDataBase_SQLite::copy(CAllDataBase_SQLite& target) const {
+    target.forget_job_columns();
     target.database_list.copy_from(database_list);
     join_list.copy(target.join_list);
 }
@@ -110,6 +116,7 @@ int CAllDataBase_SQLite::open() {
 }
 
 int CAllDataBase_SQLite::close() {
+    forget_job_columns();
     cut_connection();
     delete_mdb();
     return 0;
@@ -305,6 +312,18 @@ int CAllDataBase_SQLite::get_record(unsigned* /*counter*/, int /*limit*/, int /*
 }
 
 int CAllDataBase_SQLite::get_field_value(std::string* value, const std::string& field_name) const {
+    if (job_columns_known_) {
+        const auto it = job_columns_.find(field_name);
+        if (it == job_columns_.end()) return 1;
+        const CDataBase& db = local_cache.database;
+        const std::size_t i = it->second;
+        const auto columns = static_cast<std::size_t>(std::max(db.column_count, 0));
+        if (i < columns && i < db.column_values.size() && i < db.column_names.size() &&
+            db.column_names[i] == field_name)
+            *value = db.column_values[i];
+        else local_cache.get_field_value(value, field_name); // another select is open now
+        return 0;
+    }
     bool found = false;
     for (const auto& d : database_list) {
         if (d && d->has_cache_column(field_name)) {
@@ -362,10 +381,26 @@ void CAllDataBase_SQLite::name_cache_columns() {
     // The select is "Select *" over the databases' tables in list order.
     CDataBase& db = local_cache.database;
     std::vector<std::string> names;
+    bool listed = true;
     for (const auto& d : database_list) {
-        if (d && db.TableColumns(d->get_database_alias(), &names) != 1) return;
+        if (d && db.TableColumns(d->get_database_alias(), &names) != 1) {
+            listed = false;
+            break;
+        }
     }
-    db.NameColumns(names);
+    if (listed) db.NameColumns(names);
+    // The job's field reads find their columns here: the cache holds every column the databases
+    // give, and a read never goes back to them (a custom select would run again).
+    job_columns_.clear();
+    const std::size_t columns =
+        std::min(static_cast<std::size_t>(std::max(db.column_count, 0)), db.column_names.size());
+    for (std::size_t i = 0; i < columns; ++i) job_columns_[db.column_names[i]] = i;
+    job_columns_known_ = true;
+}
+
+void CAllDataBase_SQLite::forget_job_columns() {
+    job_columns_.clear();
+    job_columns_known_ = false;
 }
 
 int CAllDataBase_SQLite::GetAGridData(int row, int column, std::string& out) {
@@ -390,6 +425,9 @@ int CAllDataBase_SQLite::rebuild_table() {
     return 0;
 }
 
-void CAllDataBase_SQLite::Serialize(platform::CArchive& ar) { ar.fields(local_cache, database_list, join_list); }
+void CAllDataBase_SQLite::Serialize(platform::CArchive& ar) {
+    if (ar.IsLoading()) forget_job_columns();
+    ar.fields(local_cache, database_list, join_list);
+}
 
 } // namespace zelfeed

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/archive/Archive.h"
@@ -72,7 +74,9 @@ public:
     int last(unsigned* counter, int limit, int columns);
     int get_record(unsigned* counter, int limit, int columns);
     // The value of a cache column in the current record; 1 and value untouched when no database
-    // has such a column.
+    // has such a column. Between build_data and close (or a change of the databases) the columns
+    // are those of the open select, known from the cache fill: a read looks its column up and
+    // never asks the outside databases.
     int get_field_value(std::string* value, const std::string& field_name) const;
     int get_local_fieldArray(const CEachDataBase_Base* database, std::vector<std::string>& names,
                              std::vector<std::string>& second) const;
@@ -97,6 +101,13 @@ public:
     void Serialize(platform::CArchive& ar) override;
 
 private:
+    // The job's columns are no longer known (the cache closed, the databases changed).
+    void forget_job_columns();
+    // The open select's columns by name (the last column of a name, as the cache reads), when
+    // job_columns_known_.
+    std::unordered_map<std::string, std::size_t> job_columns_;
+    bool job_columns_known_ = false;
+
     static int _get_database_from_join_condition(const std::string& operand, std::string* out);
     static int _get_table_from_join_condition(const std::string& operand, std::string* out);
     int last_status_ = 0;

@@ -83,8 +83,8 @@ OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const { return {.family = &s
 
 const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kOdbcTexts; }
 
-int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name,
-                                                std::string* out) {
+int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std::string driver_name, std::string* out,
+                                                const std::string& catalog) {
     // Keys are whole keys of the text, in any case (drivers report "Database" as well as
     // "DATABASE"); a value is read by the text's grammar, so a password holding "DATABASE=x" or a
     // key holding "DSN" ("FILEDSN") is never taken for another key.
@@ -103,8 +103,9 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     const bool file_source = !value("FILEDSN").empty() && value("DSN").empty();
     const bool has_dsn = file_source || has("DSN");
 
+    // A text that names no database: the one the connection is in, else SQL Server's own.
+    const std::string database = has("DATABASE") ? value("DATABASE") : !catalog.empty() ? catalog : "master";
     auto server_form = [&](const std::string& name_key, const std::string& name) {
-        std::string database = has("DATABASE") ? value("DATABASE") : std::string("master");
         if (!password.empty() && !user.empty())
             return name_key + "=" + q(name) + ";DATABASE=" + q(database) + ";PWD=" + q(password) + ";UID=" + q(user) +
                    ";";
@@ -117,7 +118,10 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
         return "Driver={" + driver_name + "};DBQ=" + q(file) + ";\"\";\"\"";
     };
 
-    if (has_dsn && (has("DATABASE") || driver_name.find("SQL Server") != std::string::npos)) {
+    // A data source whose text names neither its database nor a file (MariaDB's driver reports
+    // "DSN=x;" alone) is the database its connection is in.
+    const bool in_catalog = !catalog.empty() && !has("DBQ") && !has("DefaultDir");
+    if (has_dsn && (has("DATABASE") || driver_name.find("SQL Server") != std::string::npos || in_catalog)) {
         *out = file_source ? server_form("FILEDSN", value("FILEDSN")) : server_form("DSN", value("DSN"));
     } else if (has("DATABASE") && has("WSID")) {
         *out = server_form("DSN", driver_name);
@@ -140,11 +144,12 @@ int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::str
     AdoConnection c;
     if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
     std::string reported = c.ConnectionString();
+    const std::string catalog = c.CurrentCatalog();
     c.Close();
     std::string d;
     get_driver(chosen, &d);
     std::string built;
-    int r = build_connection_sqlstr(reported, d, &built);
+    int r = build_connection_sqlstr(reported, d, &built, catalog);
     if (r != 0) return r;
     *out = built;
     return 0;

@@ -37,8 +37,10 @@ public:
     // 0, 1 when it cannot be opened, kConnectionTextUnknown for a text of no known shape.
     int setup_connection_sqlstr(std::string* out, const std::string& chosen);
     // The wizard's rules on the text a driver reported (whole keys in any case; a file data source
-    // named by "FILEDSN"); 0 or kConnectionTextUnknown.
-    static int build_connection_sqlstr(const std::string& reported, std::string driver_name, std::string* out);
+    // named by "FILEDSN"); 0 or kConnectionTextUnknown. `catalog` is the database the opened
+    // connection is in, taken where the text names none (MariaDB's driver reports "DSN=x;" alone).
+    static int build_connection_sqlstr(const std::string& reported, std::string driver_name, std::string* out,
+                                       const std::string& catalog = {});
 
     void Serialize(platform::CArchive& ar) override;
 

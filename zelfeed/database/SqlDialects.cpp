@@ -30,6 +30,7 @@ constexpr std::array<SqlDialect, 8> kDialects = {{
      .databases = {"MySQL", "MariaDB"},
      .open = '`',
      .close = '`',
+     .lists_every_catalog = true,
      .backslash = SqlDialect::Backslash::hex_string},
     {.family = "Jet",
      .drivers = {"^Microsoft&(*.", "^Microsoft.Jet.OLEDB", "^Microsoft.ACE.OLEDB"},

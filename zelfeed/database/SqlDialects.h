@@ -36,6 +36,8 @@ struct SqlDialect {
     bool reads_brackets = false;      // the database reads [name] and `name` itself
     bool markers_in_brackets = false; // its driver reads ";", "?" and braces in brackets and grave
                                       // accents as its own: such names go in double quotes
+    bool lists_every_catalog = false; // its driver lists the tables of every database of the server
+                                      // unless the listing names one: it names the connection's own
     Backslash backslash = Backslash::plain;
 
     // The name in the family's quotes.

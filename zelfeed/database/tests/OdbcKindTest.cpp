@@ -76,6 +76,29 @@ TEST(OdbcConnectionText, WizardRulesOnReportedTexts) {
         EXPECT_EQ(CEachDataBase_ODBC::build_connection_sqlstr(c.reported, c.driver, &out), c.result) << c.reported;
         EXPECT_EQ(out, c.result ? "untouched" : c.text) << c.reported;
     }
+    // A text that names no database (MariaDB's driver reports "DSN=x;" alone) takes the database the
+    // connection is in; a text that names one, or a file, keeps it.
+    struct CatalogCase {
+        const char* reported;
+        const char* driver;
+        const char* catalog;
+        int result;
+        const char* text;
+    } with_catalog[] = {
+        {"DSN=maria;", "MariaDB Unicode", "shop", 0, "DSN=maria;DATABASE=shop;Trusted_Connection=yes"},
+        {"DSN=maria;UID=u;PWD=p;", "MariaDB Unicode", "shop", 0, "DSN=maria;DATABASE=shop;PWD=p;UID=u;"},
+        {"DSN=maria;", "MariaDB Unicode", "", kConnectionTextUnknown, ""},
+        {"DSN=Srv;UID=sa;PWD=x;", "SQL Server", "Goods", 0, "DSN=Srv;DATABASE=Goods;PWD=x;UID=sa;"},
+        {"DSN=pg;DATABASE=zm;", "PostgreSQL Unicode", "other", 0, "DSN=pg;DATABASE=zm;Trusted_Connection=yes"},
+        {"DSN=a;DBQ=/d/a.mdb", "MDBTools", "a", 0, "Driver={MDBTools};DBQ=/d/a.mdb;\"\";\"\""},
+        {"StepAPI=0", "SQLite3", "main", kConnectionTextUnknown, ""},
+    };
+    for (const auto& c : with_catalog) {
+        std::string out = "untouched";
+        EXPECT_EQ(CEachDataBase_ODBC::build_connection_sqlstr(c.reported, c.driver, &out, c.catalog), c.result)
+            << c.reported;
+        EXPECT_EQ(out, c.result ? "untouched" : c.text) << c.reported;
+    }
 }
 
 TEST(OdbcConnectionText, DriverPatternsSourcesAndDriverLookup) {

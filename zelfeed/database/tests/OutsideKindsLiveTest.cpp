@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
@@ -42,7 +44,8 @@ std::vector<std::string> shop_sql(bool postgres) {
     // The tables of the keyword and custom select tests share the server's database: the listings
     // here expect these alone.
     if (postgres)
-        sql.insert(sql.begin(), "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Group`s\", custom_items CASCADE");
+        sql.insert(sql.begin(),
+                   "DROP TABLE IF EXISTS items, orders, \"Lines\", \"Group`s\", custom_items, away_items CASCADE");
     return sql;
 }
 
@@ -290,6 +293,7 @@ struct CustomSource {
     std::string driver;
     std::string table;
     std::vector<std::string> setup; // statements that make the table, run on the source's connection
+    std::filesystem::path file;     // the file that holds the table; empty for a server's
 };
 
 struct CustomCase {
@@ -315,29 +319,36 @@ CEachDataBase_Sql* add_custom(CAllDataBase_SQLite& set, const CustomSource& sour
     return db;
 }
 
-// The records of the custom select copied into the cache, read back by the fields' names as the
-// cache holds them.
+// The records of the custom select copied into the cache, read back by the fields' names as a print
+// reads its labels' fields; `reachable(false)` takes the source's table away once the cache is
+// filled, `reachable(true)` brings it back after the last record.
 std::vector<std::string> custom_records(const CustomSource& source, const std::string& custom_sql,
-                                        const std::vector<std::string>& fields) {
+                                        const std::vector<std::string>& fields,
+                                        const std::function<void(bool)>& reachable) {
     CAllDataBase_SQLite set;
     add_custom(set, source, custom_sql);
     std::vector<std::string> records;
     EXPECT_EQ(set.open(), 0);
     int rows = 0, columns = 0;
     EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+    reachable(false);
     unsigned counter = 1;
     set.first(&counter, rows, columns);
     for (int r = 0; r < rows; ++r) {
         std::string record;
         for (const std::string& f : fields) {
             std::string value = "<absent>";
-            set.local_cache.get_field_value(&value, f);
+            EXPECT_EQ(set.get_field_value(&value, f), 0) << f;
             record += (record.empty() ? "" : "|") + value;
         }
         records.push_back(record);
         set.next(&counter, rows, columns);
     }
+    std::string untouched = "<absent>";
+    EXPECT_EQ(set.get_field_value(&untouched, "missing"), 1);
+    EXPECT_EQ(untouched, "<absent>");
     set.close();
+    reachable(true);
     return records;
 }
 
@@ -346,7 +357,8 @@ std::vector<std::string> custom_records(const CustomSource& source, const std::s
 // Custom selects of one column, of several, of "*", of expressions (one giving a null), with a
 // trailing ";" and with an Order By, through the ODBC kind (SQLite, PostgreSQL), the OLE DB kind
 // and the Excel kind: each measured as the Browse page measures it and copied whole into the cache,
-// no error shown.
+// no error shown; every record's fields are read from the cache alone, with the source's table
+// gone once the cache is filled.
 TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
     zmtest::ErrorDialogs messages;
     testsupport::TempDir dir;
@@ -359,26 +371,34 @@ TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
                    xlstest::label(1, 1, "Alpha") + xlstest::label(2, 0, "2") + xlstest::label(2, 1, "Beta"));
     book.write(dir / "labels.xls");
     std::vector<CustomSource> sources = {
-        {"SQLite through ODBC", 5, "DSN=zm_custom;", "SQLite3", "items", {}},
-        {"SQLite through OLE DB", 4, "Provider=MSDASQL.1;Data Source=zm_custom", "MSDASQL.1", "items", {}},
+        {"SQLite through ODBC", 5, "DSN=zm_custom;", "SQLite3", "items", {}, dir / "custom-select.db3"},
+        {"SQLite through OLE DB",
+         4,
+         "Provider=MSDASQL.1;Data Source=zm_custom",
+         "MSDASQL.1",
+         "items",
+         {},
+         dir / "custom-select.db3"},
         {"Excel",
          1,
          "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (dir / "labels.xls").string() +
              ";Extended Properties=Excel 8.0",
          "",
          "[Labels$]",
-         {}},
+         {},
+         dir / "labels.xls"},
     };
     const auto& pg = zmtest::pg_server();
     if (pg.ok()) {
-        sources.push_back(
-            {"PostgreSQL",
-             5,
-             "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
-             "PostgreSQL Unicode",
-             "custom_items",
-             {"DROP TABLE IF EXISTS custom_items", "CREATE TABLE custom_items (id VARCHAR(5), name VARCHAR(9))",
-              "INSERT INTO custom_items VALUES ('1', 'Alpha'), ('2', 'Beta')"}});
+        sources.push_back({"PostgreSQL",
+                           5,
+                           "DSN=" + pg.dsn + ";UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";",
+                           "PostgreSQL Unicode",
+                           "custom_items",
+                           {"DROP TABLE IF EXISTS custom_items, away_items",
+                            "CREATE TABLE custom_items (id VARCHAR(5), name VARCHAR(9))",
+                            "INSERT INTO custom_items VALUES ('1', 'Alpha'), ('2', 'Beta')"},
+                           {}});
     }
     const std::vector<CustomCase> cases = {
         {"select id, name from T", {"id", "name"}, {"1|Alpha", "2|Beta"}, false},
@@ -410,11 +430,23 @@ TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
             EXPECT_EQ(size.rows, 2) << source.name << ": " << select;
             EXPECT_EQ(size.columns, static_cast<int>(c.fields.size())) << source.name << ": " << select;
         }
-        probe->cut_connection();
+        // The file moves away, the server's table is renamed.
+        auto reachable = [&](bool yes) {
+            if (!source.file.empty()) {
+                std::filesystem::path away = source.file;
+                away += ".away";
+                std::filesystem::rename(yes ? away : source.file, yes ? source.file : away);
+            } else {
+                probe->connection.connection->Execute(yes ? "ALTER TABLE away_items RENAME TO custom_items"
+                                                          : "ALTER TABLE custom_items RENAME TO away_items");
+            }
+        };
         for (const CustomCase& c : cases) {
             if (!repro && !c.on_every_source) continue;
-            EXPECT_EQ(custom_records(source, sql_of(c), c.fields), c.records) << source.name << ": " << sql_of(c);
+            EXPECT_EQ(custom_records(source, sql_of(c), c.fields, reachable), c.records)
+                << source.name << ": " << sql_of(c);
         }
+        probe->cut_connection();
     }
     EXPECT_TRUE(messages.places.empty()) << messages.places.front();
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text;

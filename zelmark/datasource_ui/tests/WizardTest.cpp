@@ -523,6 +523,34 @@ TEST_F(WizardTest, PostgresThroughItsDriver) {
     EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
 }
 
+// A system data source of MariaDB's driver, which reports "DSN=<name>;" alone when it connects: the
+// wizard takes the database the data source connects to, lists its tables and no other database's,
+// and the label prints.
+TEST_F(WizardTest, MariadbSystemDataSourceThroughItsDriver) {
+    const MariaServer& maria = maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    const std::string other = maria.database + "_other";
+    odbc_exec(maria.standard_odbc_text(),
+              {"CREATE DATABASE IF NOT EXISTS " + other, "CREATE TABLE IF NOT EXISTS " + other + ".stray (x INTEGER)",
+               "DROP TABLE IF EXISTS \"Part`s\"", "DROP TABLE IF EXISTS orders", "DROP TABLE IF EXISTS items",
+               "CREATE TABLE orders (id INTEGER, cust VARCHAR(20))",
+               "CREATE TABLE items (order_id INTEGER, qty INTEGER, name VARCHAR(30))",
+               "INSERT INTO orders VALUES (1, 'ann'), (2, 'bob')",
+               "INSERT INTO items VALUES (1, 5, 'nut'), (2, 7, 'bolt')"});
+    auto w = open(0);
+    odbc_to_tables(*w, maria.dsn);
+    EXPECT_EQ(w->odbc_table_page.connection_text,
+              "DSN=" + maria.dsn + ";DATABASE=" + maria.database + ";Trusted_Connection=yes");
+    two_tables_and_a_join(*w);
+    auto* db = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(dlg.working_set.GetEachDataBase_Base(maria.dsn));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->driver, "MariaDB Unicode");
+    EXPECT_EQ(db->source, maria.database);
+    EXPECT_EQ(save_reopen_and_print({"orders_cust", "items_name"}), (std::vector<std::string>{"annnut", "bobbolt"}));
+    odbc_exec(maria.standard_odbc_text(), {"DROP DATABASE " + other});
+}
+
 TEST_F(WizardTest, TabDelimitedTextFileWithADottedName) {
     const std::filesystem::path file = env.home / "sales.2024.txt";
     testsupport::write_file(file, "id\tcity\n1\tOslo\n2\tRome\n");
