@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace zelfeed {
+
+class WorkbookBytes;
 
 class ExcelWorkbook {
 public:
@@ -43,8 +44,9 @@ public:
     const std::filesystem::path& database_path() const { return db_path_; }
 
 private:
-    bool load_bytes(const std::string& xls_path, std::string_view bytes, std::string* error);
-    bool copy(const std::string& xls_path, std::string_view bytes, std::string* error);
+    bool load_bytes(const std::string& xls_path, WorkbookBytes& bytes, std::string* error);
+    // Copies the workbook of the file's `bytes`, which it releases on the way.
+    bool copy(const std::string& xls_path, WorkbookBytes& bytes, std::string* error);
     void remove() noexcept;
     std::filesystem::path dir_;
     std::filesystem::path db_path_;
