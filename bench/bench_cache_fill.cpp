@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/XlsBuilder.h"
+#include "bench/Workbook.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
@@ -144,22 +144,13 @@ void BM_CacheFillPeak(benchmark::State& state) {
     state.counters["peak_B/record"] = peak_mb * 1024 * 1024 / rows;
 }
 
-// A workbook of kWorkbookRecords records of four columns (numbers and texts), saved as Excel
-// 97-2003 does.
-constexpr int kWorkbookRecords = 65535;
+// The workbook of bench/Workbook.h, made once.
+constexpr int kWorkbookRecords = benchbook::kRecords;
 
 const std::filesystem::path& workbook_file() {
     static const std::filesystem::path path = [] {
-        auto p = data_folder() / "labels.xls";
-        std::string cells = xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::label(0, 2, "code") +
-                            xlstest::label(0, 3, "price");
-        for (unsigned r = 1; r <= kWorkbookRecords; ++r) {
-            cells += xlstest::number(r, 0, 15, r) + xlstest::label(r, 1, "name " + std::to_string(r)) +
-                     xlstest::label(r, 2, "C" + std::to_string(r * 7)) + xlstest::number(r, 3, 15, r * 0.25);
-        }
-        xlstest::Workbook book;
-        book.sheet("Labels", kWorkbookRecords + 1, 4, cells);
-        book.write(p);
+        auto p = data_folder() / "items.xls";
+        benchbook::write(p);
         return p;
     }();
     return path;
@@ -179,7 +170,7 @@ std::string attach_and_read(const std::string& path) {
         return "the sheets were not listed";
     if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
     zelfeed::CEachTable* table = nullptr;
-    if (xls->create_table(tables.front(), "Labels$", &table) != 0) return "the fields were not read";
+    if (xls->create_table(tables.front(), "Items$", &table) != 0) return "the fields were not read";
     xls->cut_connection();
     if (set.open() != 0) return "cache connection failed";
     int rows = 0, columns = 0;
@@ -190,9 +181,9 @@ std::string attach_and_read(const std::string& path) {
     set.first(&counter, rows, columns);
     for (; counter <= static_cast<unsigned>(rows); ++counter) {
         set.get_record(&counter, rows, columns);
-        set.get_field_value(&value, "Labels__name");
+        set.get_field_value(&value, "Items__Name");
         if ((counter & 0x3FFF) == 1 || counter == static_cast<unsigned>(rows))
-            wrong += value != "name " + std::to_string(counter);
+            wrong += value != benchbook::name_of(static_cast<int>(counter));
         benchmark::DoNotOptimize(value);
         set.next(&counter, rows, columns);
     }
@@ -240,7 +231,7 @@ if len(sys.argv) > 1:
     for r in range(1, sheet.nrows):
         values = sheet.row_values(r)
         if r & 0x3FFF == 1 or r == rows:
-            wrong += values[1] != "name %d" % r
+            wrong += values[2] != "Name %d" % r
     status = 0 if rows == RECORDS and wrong == 0 else 1
 print([l.split()[1] for l in open("/proc/self/status") if l.startswith("VmHWM:")][0])
 sys.exit(status)

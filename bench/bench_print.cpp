@@ -20,8 +20,8 @@
 // BM_OpenAndPrintPeak opens the 100,000-object label file of bench_label_file and prints it
 // once: the resident memory that adds at its peak, over the file's size (aim: 3 or less).
 //
-// BM_WorkbookLabels is the user's way through a workbook: a workbook of 65,535 records (a number,
-// the id, the name and a price on each row, saved as Excel 97-2003 does) attached as the database
+// BM_WorkbookLabels is the user's way through a workbook: the workbook of 65,535 records of
+// bench/Workbook.h attached as the database
 // wizard's Excel kind does (its sheets listed, the sheet's fields read), a search keeping the
 // records numbered up to 1,000, and the label of BM_PrintToPdf printed from its fields to the "PDF
 // file" printer. Each round attaches a workbook file of its own (a file attached before is not
@@ -47,10 +47,10 @@
 #include <vector>
 
 #include "bench/LabelFileObjects.h"
+#include "bench/Workbook.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
-#include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CImage.h"
@@ -66,8 +66,8 @@ constexpr double kLabelW = 100, kLabelH = 55, kMarginLeft = 5, kMarginTop = 10;
 // The label's top left corner in view units (tenths of a millimetre).
 constexpr int kCorner = benchlabel::kCorner;
 
-std::string id_of(int record) { return "A" + std::to_string(100000 + record); }
-std::string name_of(int record) { return "Name " + std::to_string(record); }
+using benchbook::id_of;
+using benchbook::name_of;
 
 std::string csv(int records) {
     std::string text = "Id,Name\n";
@@ -377,25 +377,14 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
     state.counters["file_MB"] = file_mb;
     state.counters["peak/file"] = ratio;
 }
-// The workbook of BM_WorkbookLabels: sheet "Items" of kWorkbookRecords records, each its number,
-// id, name and price (numbers and texts), saved as Excel 97-2003 does; made once.
-constexpr int kWorkbookRecords = 65535, kWorkbookLabels = 1000;
+// The workbook of BM_WorkbookLabels (bench/Workbook.h), made once; the labels printed from it.
+constexpr int kWorkbookLabels = 1000;
 
 const fs::path& workbook_file() {
     static const testsupport::TempDir dir;
     static const fs::path path = [] {
         const fs::path p = dir / "items.xls";
-        std::string cells = xlstest::label(0, 0, "No") + xlstest::label(0, 1, "Id") + xlstest::label(0, 2, "Name") +
-                            xlstest::label(0, 3, "Price");
-        cells.reserve(static_cast<std::size_t>(kWorkbookRecords) * 80);
-        for (unsigned r = 1; r <= kWorkbookRecords; ++r) {
-            const int record = static_cast<int>(r);
-            cells += xlstest::number(r, 0, 15, r) + xlstest::label(r, 1, id_of(record)) +
-                     xlstest::label(r, 2, name_of(record)) + xlstest::number(r, 3, 15, r * 0.25);
-        }
-        xlstest::Workbook book;
-        book.sheet("Items", kWorkbookRecords + 1, 4, cells);
-        book.write(p);
+        benchbook::write(p);
         return p;
     }();
     return path;
@@ -453,8 +442,7 @@ void BM_WorkbookLabels(benchmark::State& state) {
                 const long before = benchlabel::status_kb("VmRSS:");
                 const double start = process_cpu_seconds();
                 if (step == 0) why = attach_workbook(m.label.doc, path.string(), kWorkbookLabels);
-                else if (!print_labels(m) || m.label.job->record_count != kWorkbookLabels)
-                    why = "the print job failed";
+                else if (!print_labels(m) || m.label.job->record_count != kWorkbookLabels) why = "the print job failed";
                 cpu[step].push_back(process_cpu_seconds() - start);
                 peak[step].push_back(static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024.0);
                 if (!why.empty()) {

@@ -231,8 +231,7 @@ std::optional<std::size_t> file_hash(int fd, std::uintmax_t limit, std::uintmax_
         // A whole piece before it is hashed, as content_hash cuts the bytes.
         std::size_t have = 0;
         while (have < piece.size()) {
-            const ssize_t got =
-                ::pread(fd, piece.data() + have, piece.size() - have, static_cast<off_t>(at + have));
+            const ssize_t got = ::pread(fd, piece.data() + have, piece.size() - have, static_cast<off_t>(at + have));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return std::nullopt;
             if (got == 0) break;
@@ -359,8 +358,7 @@ std::shared_ptr<const ExcelWorkbook> ExcelWorkbook::shared(const std::string& xl
         // the file holds later.
         const std::int64_t read_ns = now_ns();
         WorkbookBytes bytes;
-        if (!bytes_read(bytes.read(file.fd, workbook_file::kMaxStreamBytes, why), xls_path, why, error))
-            return nullptr;
+        if (!bytes_read(bytes.read(file.fd, workbook_file::kMaxStreamBytes, why), xls_path, why, error)) return nullptr;
         const std::optional<FileStamp> read = read_stamp();
         const std::size_t hash = content_hash(bytes.view());
         const std::uintmax_t size = bytes.view().size();
