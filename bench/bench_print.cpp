@@ -21,14 +21,14 @@
 // once: the resident memory that adds at its peak, over the file's size (aim: 3 or less).
 //
 // BM_WorkbookLabels is the user's way through a workbook: the workbook of 65,535 records of
-// bench/Workbook.h attached as the database
-// wizard's Excel kind does (its sheets listed, the sheet's fields read), a search keeping the
-// records numbered up to 1,000, and the label of BM_PrintToPdf printed from its fields to the "PDF
-// file" printer. Each round attaches a workbook file of its own (a file attached before is not
-// copied again while it is unchanged) to a new label. Reports, each the median over the rounds,
-// the process CPU time (every thread; one core when pinned) of the attach and of the print, and the
-// resident memory each adds at its peak (VmHWM reset before it, over VmRSS before it). Before
-// reporting, every round's PDF is counted and the last one's checked as BM_PrintToPdf checks it.
+// bench/Workbook.h attached as the database wizard's Excel kind does (its sheets listed, the
+// sheet's fields read), a search keeping the records numbered up to 1,000, and the label of
+// BM_PrintToPdf printed from its fields to the "PDF file" printer. Each round attaches a copy of the
+// workbook saved just before (a file attached before is not copied again while it is unchanged) to
+// a new label. Reports, each the median over the rounds, the process CPU time (every thread; one
+// core when pinned) of the attach and of the print, and the resident memory each adds at its peak
+// (VmHWM reset before it, over VmRSS before it). Before reporting, every round's PDF is counted
+// and the last one's checked as BM_PrintToPdf checks it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
