@@ -135,9 +135,10 @@ std::vector<std::string> table_names(const biff::Workbook& book) {
     return names;
 }
 
-// The most values a statement of the copy takes for many rows (a sheet's row has up to 256; SQLite
-// takes up to 999 parameters however it was built).
-constexpr std::size_t kBatchValues = 64;
+// The most values a statement of the copy takes for many rows; a row of more takes one of its own.
+// Each execution's values cost the driver memory while it runs: more rows a statement save little
+// more time.
+constexpr std::size_t kBatchValues = 32;
 
 // The connection that writes the copy: a throwaway file of this process, as the cache is (no
 // syncing to disk, the rollback journal in memory).
