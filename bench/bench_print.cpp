@@ -27,8 +27,9 @@
 // workbook saved just before (a file attached before is not copied again while it is unchanged) to
 // a new label. Reports, each the median over the rounds, the process CPU time (every thread; one
 // core when pinned) of the attach and of the print, and the resident memory each adds at its peak
-// (VmHWM reset before it, over VmRSS before it). Before reporting, every round's PDF is counted
-// and the last one's checked as BM_PrintToPdf checks it.
+// (VmHWM reset before it, over VmRSS before it): its own in a process that ran no other benchmark
+// (bench/run-all runs it so). Before reporting, every round's PDF is counted and the last one's
+// checked as BM_PrintToPdf checks it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
