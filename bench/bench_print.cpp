@@ -378,13 +378,14 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
     state.counters["file_MB"] = file_mb;
     state.counters["peak/file"] = ratio;
 }
+
 // The workbook of BM_WorkbookLabels (bench/Workbook.h), made once; the labels printed from it.
 constexpr int kWorkbookLabels = 1000;
 
 const fs::path& workbook_file() {
     static const testsupport::TempDir dir;
     static const fs::path path = [] {
-        const fs::path p = dir / "items.xls";
+        fs::path p = dir / "items.xls";
         benchbook::write(p);
         return p;
     }();
