@@ -1147,7 +1147,8 @@ TEST(ExcelWorkbook, AWorkbookSavedBeforeIsReadOnceForItsAttachAndItsPrints) {
     zmtest::use_outside_databases();
     testsupport::RecordingMessages messages;
     testsupport::TempDir dir;
-    // A name of the test's own for the checked-out file, which keeps the file's times.
+    // A name of the test's own for the checked-out file: its times, those of the checkout before
+    // the build, are settled.
     const auto path = dir / "shop.xls";
     std::filesystem::create_symlink(ZM_TEST_DATA "/shop.xls", path);
     zelfeed::ExcelWorkbook::on_file_read(count_workbook_read);
