@@ -8,7 +8,10 @@
 // resident memory that filling the cache from 100,000 and 1,000,000 such rows and reading them back
 // adds, beside the file's size: the peak, the peak over the file's size and the peak per record.
 // BM_WorkbookAttachAndRead attaches a workbook of 65,535 records as the database wizard does and
-// fills the cache from it as a print does, with the peak resident memory that adds.
+// fills the cache from it as a print does, with the peak resident memory that adds, beside
+// BM_XlrdReadWorkbook: xlrd (Debian's python3-xlrd) reading every record of the same workbook in a
+// process of its own, with the same records checked; its time is that process's CPU time (user and
+// system), its peak the process's peak resident memory over that of one that only loads xlrd.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -17,9 +20,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/XlsBuilder.h"
+#include "bench/Workbook.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
@@ -219,22 +224,13 @@ void BM_CacheFillPeak(benchmark::State& state) {
     state.counters["peak_B/record"] = peak_mb * 1024 * 1024 / rows;
 }
 
-// A workbook of kWorkbookRecords records of four columns (numbers and texts), saved as Excel
-// 97-2003 does.
-constexpr int kWorkbookRecords = 65535;
+// The workbook of bench/Workbook.h, made once.
+constexpr int kWorkbookRecords = benchbook::kRecords;
 
 const std::filesystem::path& workbook_file() {
     static const std::filesystem::path path = [] {
-        auto p = data_folder() / "labels.xls";
-        std::string cells = xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::label(0, 2, "code") +
-                            xlstest::label(0, 3, "price");
-        for (unsigned r = 1; r <= kWorkbookRecords; ++r) {
-            cells += xlstest::number(r, 0, 15, r) + xlstest::label(r, 1, "name " + std::to_string(r)) +
-                     xlstest::label(r, 2, "C" + std::to_string(r * 7)) + xlstest::number(r, 3, 15, r * 0.25);
-        }
-        xlstest::Workbook book;
-        book.sheet("Labels", kWorkbookRecords + 1, 4, cells);
-        book.write(p);
+        auto p = data_folder() / "items.xls";
+        benchbook::write(p);
         return p;
     }();
     return path;
@@ -254,7 +250,7 @@ std::string attach_and_read(const std::string& path) {
         return "the sheets were not listed";
     if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
     zelfeed::CEachTable* table = nullptr;
-    if (xls->create_table(tables.front(), "Labels$", &table) != 0) return "the fields were not read";
+    if (xls->create_table(tables.front(), "Items$", &table) != 0) return "the fields were not read";
     xls->cut_connection();
     if (set.open() != 0) return "cache connection failed";
     int rows = 0, columns = 0;
@@ -265,9 +261,9 @@ std::string attach_and_read(const std::string& path) {
     set.first(&counter, rows, columns);
     for (; counter <= static_cast<unsigned>(rows); ++counter) {
         set.get_record(&counter, rows, columns);
-        set.get_field_value(&value, "Labels__name");
+        set.get_field_value(&value, "Items__Name");
         if ((counter & 0x3FFF) == 1 || counter == static_cast<unsigned>(rows))
-            wrong += value != "name " + std::to_string(counter);
+            wrong += value != benchbook::name_of(static_cast<int>(counter));
         benchmark::DoNotOptimize(value);
         set.next(&counter, rows, columns);
     }
@@ -298,6 +294,85 @@ void BM_WorkbookAttachAndRead(benchmark::State& state) {
     }
     state.counters["peak_MB"] = peak_mb;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(source)) / (1024 * 1024);
+    state.SetItemsProcessed(state.iterations() * kWorkbookRecords);
+}
+
+// xlrd's read of the workbook at argv[1]: every row's values, then the checks attach_and_read makes
+// (the record count, and the name of a few records); exit status 1 when a check fails. With no
+// argument, xlrd is only loaded. Prints the process's peak resident memory in KiB (its own: the
+// rusage of a child started by vfork counts its parent's too).
+constexpr char kXlrdRead[] = R"(import sys
+import xlrd
+status = 0
+if len(sys.argv) > 1:
+    sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+    rows = sheet.nrows - 1
+    wrong = 0
+    for r in range(1, sheet.nrows):
+        values = sheet.row_values(r)
+        if r & 0x3FFF == 1 or r == rows:
+            wrong += values[2] != "Name %d" % r
+    status = 0 if rows == RECORDS and wrong == 0 else 1
+print([l.split()[1] for l in open("/proc/self/status") if l.startswith("VmHWM:")][0])
+sys.exit(status)
+)";
+
+// Debian's interpreter, which python3-xlrd is installed for (another python3 may come first on
+// the path).
+constexpr char kPython[] = "/usr/bin/python3";
+
+// Runs the script with `args`: its exit status (-1 when it could not be started or did not exit),
+// CPU seconds (user and system) and the peak resident KiB it printed.
+int run_python(const std::vector<std::string>& args, double* cpu_s, long* peak_kb) {
+    std::string script = kXlrdRead;
+    script.replace(script.find("RECORDS"), 7, std::to_string(kWorkbookRecords));
+    std::vector<const char*> argv = {kPython, "-c", script.c_str()};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kPython, &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buf[256];
+    for (ssize_t got = 0; spawned == 0 && (got = read(out[0], buf, sizeof buf)) != 0;)
+        if (got > 0) printed.append(buf, static_cast<std::size_t>(got));
+        else if (errno != EINTR) break;
+    close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    *cpu_s = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    *peak_kb = std::atol(printed.c_str());
+    return WEXITSTATUS(status);
+}
+
+void BM_XlrdReadWorkbook(benchmark::State& state) {
+    const std::string path = workbook_file().string();
+    double cpu_s = 0;
+    long loaded_kb = 0, peak_kb = 0;
+    if (run_python({}, &cpu_s, &loaded_kb) != 0) {
+        state.SkipWithError("xlrd cannot be loaded by /usr/bin/python3 (package python3-xlrd)");
+        return;
+    }
+    for (auto _ : state) {
+        long kb = 0;
+        const int status = run_python({path}, &cpu_s, &kb);
+        if (status != 0) {
+            state.SkipWithError(status < 0 ? "/usr/bin/python3 could not be run" : "xlrd's records came back wrong");
+            return;
+        }
+        state.SetIterationTime(cpu_s);
+        peak_kb = std::max(peak_kb, kb);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak_kb - loaded_kb) / 1024;
     state.SetItemsProcessed(state.iterations() * kWorkbookRecords);
 }
 
@@ -371,6 +446,7 @@ BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 BENCHMARK(BM_Sqlite3FileImportAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CacheFillPeak)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookAttachAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_XlrdReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -19,6 +19,17 @@
 //
 // BM_OpenAndPrintPeak opens the 100,000-object label file of bench_label_file and prints it
 // once: the resident memory that adds at its peak, over the file's size (aim: 3 or less).
+//
+// BM_WorkbookLabels is the user's way through a workbook: the workbook of 65,535 records of
+// bench/Workbook.h attached as the database wizard's Excel kind does (its sheets listed, the
+// sheet's fields read), a search keeping the records numbered up to 1,000, and the label of
+// BM_PrintToPdf printed from its fields to the "PDF file" printer. Each round attaches a copy of the
+// workbook saved just before (a file attached before is not copied again while it is unchanged) to
+// a new label. Reports, each the median over the rounds, the process CPU time (every thread; one
+// core when pinned) of the attach and of the print, and the resident memory each adds at its peak
+// (VmHWM reset before it, over VmRSS before it): its own in a process that ran no other benchmark
+// (bench/run-all runs it so). Before reporting, every round's PDF is counted and the last one's
+// checked as BM_PrintToPdf checks it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -37,9 +48,11 @@
 #include <vector>
 
 #include "bench/LabelFileObjects.h"
+#include "bench/Workbook.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CImage.h"
 
@@ -54,8 +67,8 @@ constexpr double kLabelW = 100, kLabelH = 55, kMarginLeft = 5, kMarginTop = 10;
 // The label's top left corner in view units (tenths of a millimetre).
 constexpr int kCorner = benchlabel::kCorner;
 
-std::string id_of(int record) { return "A" + std::to_string(100000 + record); }
-std::string name_of(int record) { return "Name " + std::to_string(record); }
+using benchbook::id_of;
+using benchbook::name_of;
 
 std::string csv(int records) {
     std::string text = "Id,Name\n";
@@ -93,6 +106,9 @@ int ink(const QImage& label, const platform::CRect& r) {
     return n;
 }
 
+// The records' database: a text file of `records` records, or a workbook the label attaches.
+enum class Records { text_file, workbook };
+
 // The label of one sheet with its objects, the records and the printer.
 struct MergeLabel {
     printtest::Environment env;
@@ -102,9 +118,11 @@ struct MergeLabel {
     std::string out;
     std::string error;
 
-    explicit MergeLabel(int records, bool everyday = false) {
+    explicit MergeLabel(int records, bool everyday = false, Records from = Records::text_file) {
         label.layout(210, 297, kRows, kColumns, kLabelW, kLabelH, kMarginLeft, kMarginTop);
-        label.add_csv_database(csv(records));
+        // A text file's fields are "Items_<field>", a workbook sheet's "<sheet>_" and its field.
+        const std::string items = from == Records::workbook ? "Items__" : "Items_";
+        if (from == Records::text_file) label.add_csv_database(csv(records));
         auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(5, kCorner + 30, kCorner + 40, "x"));
         auto* qr = dynamic_cast<CBarcodeBase*>(label.make_barcode(17, kCorner + 700, kCorner + 40, "x"));
         name = label.make("text", kCorner + 30, kCorner + 330, 0, 0);
@@ -115,10 +133,10 @@ struct MergeLabel {
         }
         code->bar_height_mm = 10.0;
         code->narrow_width_mm = 3 * 25.4 / 300;
-        add_field(code, "C128-", "Items_Id");
+        add_field(code, "C128-", items + "Id");
         qr->narrow_width_mm = 6 * 25.4 / 300;
-        add_field(qr, "QR ", "Items_Name");
-        add_field(name, "Item ", "Items_Name");
+        add_field(qr, "QR ", items + "Name");
+        add_field(name, "Item ", items + "Name");
         counter->data_sources.set_value_at(0, "No. 000001");
         CDataSourceBase* c = nullptr;
         counter->data_sources.get_at(0, &c);
@@ -360,8 +378,100 @@ void BM_OpenAndPrintPeak(benchmark::State& state) {
     state.counters["file_MB"] = file_mb;
     state.counters["peak/file"] = ratio;
 }
+
+// The workbook of BM_WorkbookLabels (bench/Workbook.h), made once; the labels printed from it.
+constexpr int kWorkbookLabels = 1000;
+
+const fs::path& workbook_file() {
+    static const testsupport::TempDir dir;
+    static const fs::path path = [] {
+        fs::path p = dir / "items.xls";
+        benchbook::write(p);
+        return p;
+    }();
+    return path;
+}
+
+// Attaches the workbook at `path` to the label as the database wizard's Excel kind does (its sheets
+// listed, the chosen sheet's fields read), with a search that keeps the records numbered up to
+// `labels`; "" when attached, else what went wrong. A function of its own: callgrind counts it
+// (--toggle-collect='*attach_workbook*').
+[[gnu::noinline]] std::string attach_workbook(CZelmarkDoc& doc, const std::string& path, int labels) {
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(doc.database_set.NewEachDataBase_Base(1));
+    if (!xls) return "the Excel kind could not be made";
+    xls->alias = "Excel1";
+    xls->connection_text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
+    xls->get_setting_from_wizard({}, {});
+    std::vector<zelfeed::TableInfo> tables;
+    if (xls->enum_tables_in_database(xls->connection_text, &tables) != 0 || tables.size() != 1)
+        return "the sheets were not listed";
+    if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
+    zelfeed::CEachTable* table = nullptr;
+    const bool read = xls->create_table(tables.front(), "Items$", &table) == 0 && table;
+    xls->cut_connection();
+    if (!read) return "the fields were not read";
+    zelfeed::CSearch_condition* search = table->searches.NewSearch_condition();
+    if (!search) return "no search";
+    search->field = "No";
+    search->operate = "<=";
+    search->value = std::to_string(labels);
+    search->connective = "end";
+    return {};
+}
+
+// The print of the label's records, as File > Print Direct does it; callgrind counts it
+// (--toggle-collect='*print_labels*').
+[[gnu::noinline]] bool print_labels(MergeLabel& m) { return m.print(); }
+
+void BM_WorkbookLabels(benchmark::State& state) {
+    const int rounds = static_cast<int>(state.range(0));
+    const fs::path& source = workbook_file();
+    std::vector<double> cpu[2], peak[2];
+    static std::string why; // SkipWithError keeps the pointer
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            MergeLabel m(kWorkbookLabels, false, Records::workbook);
+            if (!m.error.empty()) {
+                state.SkipWithError(m.error.c_str());
+                return;
+            }
+            const fs::path path = m.label.dir / ("items" + std::to_string(round) + ".xls");
+            fs::copy_file(source, path, fs::copy_options::overwrite_existing);
+            // step 0 attaches, step 1 prints; each from a trimmed heap and a new peak.
+            for (int step = 0; step < 2; ++step) {
+                malloc_trim(0);
+                std::ofstream("/proc/self/clear_refs") << "5";
+                const long before = benchlabel::status_kb("VmRSS:");
+                const double start = process_cpu_seconds();
+                if (step == 0) why = attach_workbook(m.label.doc, path.string(), kWorkbookLabels);
+                else if (!print_labels(m) || m.label.job->record_count != kWorkbookLabels) why = "the print job failed";
+                cpu[step].push_back(process_cpu_seconds() - start);
+                peak[step].push_back(static_cast<double>(benchlabel::status_kb("VmHWM:") - before) / 1024.0);
+                if (!why.empty()) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
+            if (round + 1 == rounds) why = m.check(kWorkbookLabels);
+            else if (const int pages = pdf_pages(m.out); pages != kWorkbookLabels / kPerPage)
+                why = "the PDF has " + std::to_string(pages) + " pages";
+            if (!why.empty()) {
+                state.SkipWithError(why.c_str());
+                return;
+            }
+        }
+    }
+    state.counters["attach_cpu_s"] = median(cpu[0]);
+    state.counters["attach_peak_MiB"] = median(peak[0]);
+    state.counters["print_cpu_s"] = median(cpu[1]);
+    state.counters["print_peak_MiB"] = median(peak[1]);
+    state.counters["file_MiB"] = static_cast<double>(fs::file_size(source)) / (1024.0 * 1024.0);
+    state.counters["rounds"] = rounds;
+}
+
 // First, in a heap that no merge print has used yet.
 BENCHMARK(BM_OpenAndPrintPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WorkbookLabels)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 // Before the merge prints, whose heaps would count in its peaks.
 BENCHMARK(BM_EverydayLabelAgainstQt)->Args({1000, 5})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);

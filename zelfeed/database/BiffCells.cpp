@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -301,10 +302,17 @@ std::string date_text(long long day, bool from_1904) {
     return platform::text::format("%04lld-%02u-%02u", y, m, d);
 }
 
+// The text of a number as "%.15g" gives it in the C locale, without printf's cost: a sheet may
+// hold a great many numbers.
+std::string number_text(double v) {
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+    return std::string(text, end.ptr);
+}
+
 CellValue number_value(double v, Shown shown, bool from_1904) {
     // The largest day the sheet shows as a date is 9999-12-31.
-    if (shown == Shown::number || !std::isfinite(v) || v < 0 || v >= 2958466.0)
-        return {true, platform::text::format("%.15g", v)};
+    if (shown == Shown::number || !std::isfinite(v) || v < 0 || v >= 2958466.0) return {true, number_text(v)};
     long long day = static_cast<long long>(std::floor(v));
     long long secs = std::llround((v - static_cast<double>(day)) * 86400.0);
     if (secs >= 86400) {

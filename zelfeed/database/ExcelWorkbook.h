@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace platform::paths {
 class WorkFolder;
 }
 
 namespace zelfeed {
+
+class WorkbookBytes;
 
 class ExcelWorkbook {
 public:
@@ -50,8 +51,9 @@ public:
     const std::filesystem::path& database_path() const { return db_path_; }
 
 private:
-    bool load_bytes(const std::string& xls_path, std::string_view bytes, std::string* error);
-    bool copy(const std::string& xls_path, std::string_view bytes, std::string* error);
+    bool load_bytes(const std::string& xls_path, WorkbookBytes& bytes, std::string* error);
+    // Copies the workbook of the file's `bytes`, which it releases on the way.
+    bool copy(const std::string& xls_path, WorkbookBytes& bytes, std::string* error);
     void remove() noexcept;
     std::unique_ptr<platform::paths::WorkFolder> folder_;
     std::filesystem::path db_path_;

@@ -383,6 +383,28 @@ TEST(ExcelWorkbook, RowsAndColumnsAreThoseOfTheCellsThatExist) {
                                                           {"2.0", "y", null},
                                                           {null, null, null},
                                                           {null, null, null}}}));
+
+    // Runs of rows longer than one statement of the copy takes, their columns changing, between
+    // rows without a value: every row in its place.
+    std::string cells = label(0, 0, "a") + label(0, 1, "b");
+    SheetRows runs{{"a", "b"}, {}};
+    for (unsigned r = 1; r <= 100; ++r) {
+        const std::string n = std::to_string(r);
+        if (r % 45 == 0) {
+            runs.rows.push_back({null, null});
+        } else if (r >= 60 && r <= 62) {
+            cells += label(r, 1, "only " + n);
+            runs.rows.push_back({null, "only " + n});
+        } else {
+            cells += number(r, 0, 15, r) + label(r, 1, "b " + n);
+            runs.rows.push_back({n + ".0", "b " + n});
+        }
+    }
+    Workbook long_runs;
+    long_runs.sheet("Runs", 101, 2, cells);
+    const auto runs_path = dir / "runs.xls";
+    long_runs.write(runs_path);
+    EXPECT_EQ(rows_of(runs_path.string(), "Runs"), runs);
 }
 
 // A workbook that cannot be read says so and why: a damaged one, one protected by a password, one
@@ -1142,4 +1164,75 @@ TEST(ExcelWorkbook, TheCopyIsKeptUnderTheBytesItWasMadeOf) {
     EXPECT_EQ(names(), std::vector<std::string>{"Bolt"});
     EXPECT_EQ(g_workbook_reads, 3);
     zelfeed::ExcelWorkbook::on_file_read(nullptr);
+}
+
+// A workbook saved before it is attached (its file's times settled) is read once for its attach
+// and the prints after it: each later connection knows the file unchanged by what the system says
+// of it, and none reads its bytes again.
+TEST(ExcelWorkbook, AWorkbookSavedBeforeIsReadOnceForItsAttachAndItsPrints) {
+    zmtest::use_outside_databases();
+    testsupport::RecordingMessages messages;
+    testsupport::TempDir dir;
+    // A name of the test's own for the checked-out file: its times, those of the checkout before
+    // the build, are settled.
+    const auto path = dir / "shop.xls";
+    std::filesystem::create_symlink(ZM_TEST_DATA "/shop.xls", path);
+    zelfeed::ExcelWorkbook::on_file_read(count_workbook_read);
+    g_workbook_reads = 0;
+    zelfeed::CAllDataBase_SQLite set;
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    ASSERT_NE(xls, nullptr);
+    xls->alias = "Excel1";
+    xls->connection_text = excel_text(path.string());
+    xls->get_setting_from_wizard({}, {});
+    std::vector<zelfeed::TableInfo> tables;
+    ASSERT_EQ(xls->enum_tables_in_database(xls->connection_text, &tables), 0);
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(xls->setup_connection(), 0) << xls->connection.last_error();
+    zelfeed::CEachTable* orders = nullptr;
+    ASSERT_EQ(xls->create_table(zelfeed::TableInfo{"Orders$", "TABLE", ""}, "Orders$", &orders), 0);
+    xls->cut_connection();
+    for (int print = 0; print < 2; ++print) {
+        ASSERT_EQ(set.open(), 0);
+        int rows = 0, columns = 0;
+        EXPECT_EQ(set.build_data(&rows, &columns), 0) << set.last_status();
+        EXPECT_EQ(rows, 20);
+        unsigned counter = 1;
+        set.first(&counter, rows, columns);
+        std::string customer;
+        set.get_field_value(&customer, "Orders__Customer");
+        EXPECT_EQ(customer, "Zoë Adler");
+        set.close();
+    }
+    EXPECT_EQ(g_workbook_reads, 1);
+    zelfeed::ExcelWorkbook::on_file_read(nullptr);
+    EXPECT_TRUE(messages.dialogs.empty());
+}
+
+// A connection to a workbook whose copy is kept, saved too lately for its stamp to tell, reads the
+// file to know it unchanged a piece at a time: it holds no copy of the file's bytes (here 4 MB, most
+// of them a stream of another kind beside the workbook's).
+TEST(ExcelWorkbook, AConnectionToAKeptCopyHoldsNoCopyOfTheFile) {
+    zmtest::use_outside_databases();
+    testsupport::TempDir dir;
+    xlstest::Workbook book;
+    book.sheet("Labels", 2, 2,
+               xlstest::label(0, 0, "id") + xlstest::label(0, 1, "name") + xlstest::number(1, 0, 15, 1) +
+                   xlstest::label(1, 1, "Bolt"));
+    const auto path = dir / "padded.xls";
+    xlstest::write_compound(path, {{"Workbook", book.stream()}, {"Padding", std::string(std::size_t(4) << 20, 'p')}});
+    ASSERT_EQ(rows_of(path.string(), "Labels").rows, (std::vector<std::vector<std::string>>{{"1.0", "Bolt"}}));
+    zelfeed::ExcelWorkbook::on_file_read(count_workbook_read);
+    g_workbook_reads = 0;
+    zelfeed::CCtrlDatasource ds;
+    std::string error;
+    const std::optional<long long> peak = peak_heap([&] {
+        if (ds.setup_connection(excel_text(path.string())) != 0) error = ds.last_error();
+        ds.cut_connection();
+    });
+    zelfeed::ExcelWorkbook::on_file_read(nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(g_workbook_reads, 1);
+    if (!peak) GTEST_SKIP() << "the heap is counted by AddressSanitizer's allocator hooks";
+    EXPECT_LT(*peak, 1LL << 20) << *peak;
 }
