@@ -5,8 +5,11 @@
 // bench_print.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/common/XlsBuilder.h"
+#include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_excel.h"
 
 namespace benchbook {
 
@@ -27,6 +30,24 @@ inline void write(const std::filesystem::path& path) {
     xlstest::Workbook book;
     book.sheet("Items", kRecords + 1, 4, cells);
     book.write(path);
+}
+
+// Attaches the workbook at `path` to `set` as the database wizard's Excel kind does (its sheets
+// listed, sheet "Items" chosen and its fields read); "" when attached, else what went wrong.
+inline std::string attach(zelfeed::CAllDataBase_SQLite& set, const std::string& path, zelfeed::CEachTable** table) {
+    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
+    if (!xls) return "the Excel kind could not be made";
+    xls->alias = "Excel1";
+    xls->connection_text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
+    xls->get_setting_from_wizard({}, {});
+    std::vector<zelfeed::TableInfo> tables;
+    if (xls->enum_tables_in_database(xls->connection_text, &tables) != 0 || tables.size() != 1)
+        return "the sheets were not listed";
+    if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
+    *table = nullptr;
+    const bool read = xls->create_table(tables.front(), "Items$", table) == 0 && *table;
+    xls->cut_connection();
+    return read ? std::string() : "the fields were not read";
 }
 
 } // namespace benchbook

@@ -37,7 +37,6 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
-#include "zelfeed/database/CEachDataBase_excel.h"
 
 extern char** environ;
 
@@ -119,8 +118,8 @@ void BM_CacheFillAndRead(benchmark::State& state) {
 // through the SQLite3 ODBC driver, as the print job reads them (the cache filled, then each label's
 // two fields read). Its instructions, the labels' reads alone or the whole job, are counted by
 // callgrind:
-//   valgrind --tool=callgrind --toggle-collect='*read_custom_labels*' bench_cache_fill \
-//       --benchmark_filter=BM_CustomSelectPrint
+//   valgrind --tool=callgrind --toggle-collect='*read_custom_labels*'
+//       bench_cache_fill --benchmark_filter=BM_CustomSelectPrint
 
 // An SQLite file of table items (id, name) of `records` rows: id r, name "name <r>"; empty when it
 // cannot be made.
@@ -241,17 +240,8 @@ const std::filesystem::path& workbook_file() {
 // "" when every record came back with its own name.
 std::string attach_and_read(const std::string& path) {
     zelfeed::CAllDataBase_SQLite set;
-    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(set.NewEachDataBase_Base(1));
-    xls->alias = "Excel1";
-    xls->connection_text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
-    xls->get_setting_from_wizard({}, {});
-    std::vector<zelfeed::TableInfo> tables;
-    if (xls->enum_tables_in_database(xls->connection_text, &tables) != 0 || tables.size() != 1)
-        return "the sheets were not listed";
-    if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
     zelfeed::CEachTable* table = nullptr;
-    if (xls->create_table(tables.front(), "Items$", &table) != 0) return "the fields were not read";
-    xls->cut_connection();
+    if (std::string why = benchbook::attach(set, path, &table); !why.empty()) return why;
     if (set.open() != 0) return "cache connection failed";
     int rows = 0, columns = 0;
     if (set.build_data(&rows, &columns) != 0 || rows != kWorkbookRecords) return "cache filling failed";

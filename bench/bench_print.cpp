@@ -52,7 +52,6 @@
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintJobOf.h"
 #include "tests/common/PrintTestSupport.h"
-#include "zelfeed/database/CEachDataBase_excel.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CImage.h"
 
@@ -397,19 +396,8 @@ const fs::path& workbook_file() {
 // `labels`; "" when attached, else what went wrong. A function of its own: callgrind counts it
 // (--toggle-collect='*attach_workbook*').
 [[gnu::noinline]] std::string attach_workbook(CZelmarkDoc& doc, const std::string& path, int labels) {
-    auto* xls = static_cast<zelfeed::CEachDataBase_excel*>(doc.database_set.NewEachDataBase_Base(1));
-    if (!xls) return "the Excel kind could not be made";
-    xls->alias = "Excel1";
-    xls->connection_text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Extended Properties=Excel 8.0";
-    xls->get_setting_from_wizard({}, {});
-    std::vector<zelfeed::TableInfo> tables;
-    if (xls->enum_tables_in_database(xls->connection_text, &tables) != 0 || tables.size() != 1)
-        return "the sheets were not listed";
-    if (xls->setup_connection() != 0) return "not connected: " + xls->connection.last_error();
     zelfeed::CEachTable* table = nullptr;
-    const bool read = xls->create_table(tables.front(), "Items$", &table) == 0 && table;
-    xls->cut_connection();
-    if (!read) return "the fields were not read";
+    if (std::string why = benchbook::attach(doc.database_set, path, &table); !why.empty()) return why;
     zelfeed::CSearch_condition* search = table->searches.NewSearch_condition();
     if (!search) return "no search";
     search->field = "No";
