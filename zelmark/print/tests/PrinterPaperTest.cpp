@@ -347,8 +347,8 @@ TEST_F(DesktopQueueDots, EveryCode128ReadsThroughEachRasterFilter) {
 // everywhere`, here from another queue of the server), has the printer's media to the hundredth of
 // a millimetre (A4 595.276 x 841.89 points, the roll 424.998 x 283.011) and sends the job's PDF on
 // to the printer, which centres the page on its own paper (595 x 842, 425 x 283). The page has the
-// paper's whole points: every Code 128 of the A4 sheet (2-dot modules, through Poppler's raster
-// filter) and of the roll (1-dot, through Ghostscript's) reads where the "PDF file" printer's page
+// paper's whole points: every Code 128 of the A4 sheet (2-dot modules) and of the roll (1-dot),
+// through Poppler's and Ghostscript's raster filters, reads where the "PDF file" printer's page
 // puts it. (A page of the PPD's size gave 2-dot bars of 1 and 3 dots, and no Code 128 read.)
 TEST_F(DesktopQueueDots, ADriverlessQueuesPagesStayOnThePrintersDotGrid) {
     platform::CupsPrinterBackend cups;
@@ -358,10 +358,15 @@ TEST_F(DesktopQueueDots, ADriverlessQueuesPagesStayOnThePrintersDotGrid) {
         const LabelStock* stock;
         const char* filter;
     };
-    for (const Case& c : {Case{&kSheet, "pdftoraster"}, Case{&kDriverlessRoll, "gstoraster"}}) {
+    const Case cases[] = {{&kSheet, "pdftoraster"},
+                          {&kSheet, "gstoraster"},
+                          {&kDriverlessRoll, "gstoraster"},
+                          {&kDriverlessRoll, "pdftoraster"}};
+    for (const Case& c : cases) {
         // The driverless queue names the roll "149.93x99.84mm", which the printer's PPD does not
         // know: the printer's default paper is the roll.
-        const std::string printer = std::string("ZmPrinter-") + c.filter, queue = std::string("ZmIpp-") + c.filter;
+        const std::string name = std::string(c.stock == &kSheet ? "A4-" : "Roll-") + c.filter;
+        const std::string printer = "ZmPrinter-" + name, queue = "ZmIpp-" + name;
         ::printtest::CapturePrinter device;
         ASSERT_TRUE(
             server.add_queue_with_ppd(printer, device.uri(), ::printtest::office_ppd(c.filter, false, "Roll150x100")));
