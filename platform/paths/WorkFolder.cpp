@@ -44,8 +44,24 @@ int open_folder(int parent, const char* name) {
 // any other process) has it, or where the file system has no such locks.
 bool hold(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
+// Whether the folder open as `inner` is on the mount of the one open as `outer`: the same device,
+// the same mount where the kernel tells mounts apart (a bind mount shares its device), and not
+// the root of a mount of its own.
+bool same_mount(int outer, int inner) {
+    auto of = [](int fd, struct statx& sx) {
+        return ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &sx) == 0;
+    };
+    struct statx a {};
+    struct statx b {};
+    if (!of(outer, a) || !of(inner, b)) return false;
+    if (a.stx_dev_major != b.stx_dev_major || a.stx_dev_minor != b.stx_dev_minor) return false;
+    if ((a.stx_mask & b.stx_mask & STATX_MNT_ID) != 0 && a.stx_mnt_id != b.stx_mnt_id) return false;
+    return (b.stx_attributes_mask & b.stx_attributes & STATX_ATTR_MOUNT_ROOT) == 0;
+}
+
 // Removes what the folder open as `folder` holds: a link itself, never what it leads to; nothing
-// another user owns; folders inside to `depth` levels. True when it is left empty.
+// another user owns; nothing on another mount (a mount inside is left with what it holds); folders
+// inside to `depth` levels. True when it is left empty.
 bool empty_folder(int folder, int depth) {
     const int listing = ::dup(folder); // the directory stream takes a descriptor of its own
     if (listing < 0) return false;
@@ -69,7 +85,8 @@ bool empty_folder(int folder, int depth) {
             gone = ::unlinkat(folder, name, 0) == 0;
         } else if (depth > 0) {
             const int inner = open_folder(folder, name);
-            gone = inner >= 0 && empty_folder(inner, depth - 1) && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+            gone = inner >= 0 && same_mount(folder, inner) && empty_folder(inner, depth - 1) &&
+                   ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
             if (inner >= 0) ::close(inner);
         }
         emptied = emptied && gone;
@@ -166,9 +183,9 @@ int WorkFolder::remove_left(const fs::path& base, std::string_view stem) {
         if (fd < 0) continue;
         struct stat st = {};
         struct stat now = {};
-        // This user's folder, closed to others, that no process holds: what a process left that
-        // ended without removing it.
-        if (::fstat(fd, &st) == 0 && st.st_uid == me && (st.st_mode & 077) == 0 && hold(fd) &&
+        // This user's folder, closed to others, on the mount of the folder it is in, that no process
+        // holds: what a process left that ended without removing it.
+        if (::fstat(fd, &st) == 0 && st.st_uid == me && (st.st_mode & 077) == 0 && same_mount(parent, fd) && hold(fd) &&
             empty_folder(fd, kDepth) && ::fstatat(parent, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             now.st_dev == st.st_dev && now.st_ino == st.st_ino && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0)
             ++removed;

@@ -34,7 +34,7 @@ std::string in_child(const std::function<std::string()>& body) {
     return report;
 }
 
-bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, std::size_t files) {
+bool own_mount_namespace() {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
@@ -47,7 +47,11 @@ bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, s
         !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
         return false;
     // The mount stays in this namespace.
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, std::size_t files) {
+    if (!own_mount_namespace()) return false;
     std::string options = "size=" + std::to_string(bytes);
     if (files) options += ",nr_inodes=" + std::to_string(files);
     return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;

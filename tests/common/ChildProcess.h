@@ -12,6 +12,11 @@ namespace testsupport {
 // not end well.
 std::string in_child(const std::function<std::string()>& body);
 
+// Takes the process into a new user and mount namespace, its own root there, where the mounts it
+// makes are its own. False where the system allows no such namespace. For a child process: the
+// process stays in the namespace.
+bool own_mount_namespace();
+
 // In a new user and mount namespace (its own root), a file system of `bytes` at `folder`: a disk
 // that fills up; of at most `files` files and folders (itself included) when `files` is not 0.
 // False where the system allows no such namespace. For a child process: the process stays in the

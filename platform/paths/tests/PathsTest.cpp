@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -204,4 +205,58 @@ TEST(Paths, OnlyWorkFoldersThatNoProcessHoldsAreRemoved) {
     EXPECT_EQ(WorkFolder::remove_left(), 2);
     EXPECT_TRUE(fs::is_empty(run.path()));
     EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
+// What is mounted inside a work folder (a file system of its own, or a bind mount of a folder on
+// the same file system) is left with all it holds, by the start's sweep and by the folder's own
+// end, and so is a work folder that is itself a mount.
+TEST(Paths, RemovingWorkFoldersNeverCrossesIntoAnotherMount) {
+    testsupport::TempDir base, outside;
+    const std::string stem = "zm-mounts";
+    fs::create_directory(outside / "bound");
+    testsupport::write_file(outside / "bound" / "theirs.txt", "bound");
+    const std::string report = testsupport::in_child([&]() -> std::string {
+        if (!testsupport::own_mount_namespace()) return "no namespace";
+        auto made = [&](const std::string& letters) {
+            fs::path p = base / (stem + "-" + letters);
+            fs::create_directory(p);
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+            return p;
+        };
+        auto mount_inside = [&](const fs::path& folder) {
+            fs::create_directory(folder / "own");
+            fs::create_directory(folder / "bound");
+            fs::create_directories(folder / "a" / "b");
+            testsupport::write_file(folder / "a" / "b" / "job.xml", "");
+            return ::mount("tmpfs", (folder / "own").c_str(), "tmpfs", 0, "size=65536") == 0 &&
+                   ::mount((outside / "bound").c_str(), (folder / "bound").c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   (testsupport::write_file(folder / "own" / "mine.txt", "own"), true);
+        };
+        // A folder a process left, with mounts inside; one that is a mount itself.
+        const fs::path left = made("Left01");
+        const fs::path mounted = made("Mount1");
+        if (!mount_inside(left) || ::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=65536,mode=0700") != 0)
+            return "no mount";
+        testsupport::write_file(mounted / "mine.txt", "own");
+        std::string result = "removed " + std::to_string(WorkFolder::remove_left(base.path(), stem));
+        auto kept = [&](const fs::path& file) { result += " " + testsupport::read_file(file); };
+        kept(left / "own" / "mine.txt");
+        kept(left / "bound" / "theirs.txt");
+        kept(mounted / "mine.txt");
+        result += fs::exists(left / "a") ? " a kept" : " a removed";
+        // A running job's folder with a mount inside, at its end.
+        fs::path job;
+        {
+            const WorkFolder folder(base.path(), stem);
+            job = folder.path();
+            if (!mount_inside(job)) return "no mount";
+        }
+        kept(job / "own" / "mine.txt");
+        kept(job / "bound" / "theirs.txt");
+        result += fs::exists(job / "a") ? " a kept" : " a removed";
+        return result;
+    });
+    if (report == "no namespace") GTEST_SKIP() << "this system allows no private mount namespace for the test";
+    EXPECT_EQ(report, "removed 0 own bound own a removed own bound a removed");
+    EXPECT_EQ(testsupport::read_file(outside / "bound" / "theirs.txt"), "bound");
 }
