@@ -388,6 +388,7 @@ TEST_F(DesktopQueueDots, ALabelRollAndA6OnADriverlessQueueStayOnThePrintersDotGr
     };
     auto symbols = [](const Paper& p) {
         std::vector<Symbol> out;
+        out.reserve(6);
         for (int k = 0; k < 3; ++k)
             out.push_back(
                 {symbology::kCode128, k + 1, ZXing::BarcodeFormat::Code128, p.origin_x, p.origin_y + 16 * k, 50, 12});
