@@ -588,6 +588,19 @@ DevMode CupsPrinterBackend::devmode(const std::string& printer) {
                 def = &p;
                 break;
             }
+    } else if (HttpPtr http = connect_server()) {
+        // Qt knows no default where the PPD's names a paper it lists only as "<name>.Borderless"
+        // (a driverless queue's roll with no margins): the PPD's paper, which Qt lists rounded to
+        // the point.
+        if (const std::optional<PpdPaper> ppd = ppd_default_paper(fetch_ppd(http.get(), printer))) {
+            auto tenths = [](double points) { return static_cast<int>(std::lround(points * 254 / 72)); };
+            int nearest = 3; // tenths of a millimetre
+            for (const PaperInfo& p : list) {
+                const int off = std::max(std::abs(p.width - tenths(ppd->size.width)),
+                                         std::abs(p.length - tenths(ppd->size.length)));
+                if (off < nearest) nearest = off, def = &p;
+            }
+        }
     }
     auto dpi = resolution(printer);
     if (!def) return DevMode::make_default(printer, 0, 0, 0, static_cast<short>(dpi.second));
@@ -675,10 +688,28 @@ struct QueuePaper {
     bool passes_pdf_on = false;
 };
 
-// The queue's paper of `width` x `length` tenths of a millimetre; none for a size the queue would
-// make to measure or one it has no paper near.
-std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int length) {
+// The queue's paper of `width` x `length` tenths of a millimetre, its PPD's text `ppd_text`; none
+// for a size the queue would make to measure or one it has no paper near.
+std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int length, const std::string& ppd_text) {
     if (printer.empty() || width <= 0 || length <= 0) return std::nullopt;
+    constexpr int kNear = 100; // hundredths of a millimetre
+    auto off = [&](int w, int l) { return std::max(std::abs(w - width * 10), std::abs(l - length * 10)); };
+    // A queue with a PPD has its PPD's papers. (libcups finds a paper of no standard size by its size
+    // name, and gives one roll for another of a queue that has several.) The scheduler keeps their
+    // sizes in hundredths of a millimetre; the PPD has them in points.
+    auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
+    std::vector<CupsPrinterBackend::PpdPaper> papers = CupsPrinterBackend::ppd_paper_dimensions(ppd_text);
+    if (!papers.empty()) {
+        const CupsPrinterBackend::PpdPaper* nearest = nullptr;
+        int nearest_off = kNear + 1;
+        for (const CupsPrinterBackend::PpdPaper& p : papers)
+            if (const int o = off(hundredths(p.size.width), hundredths(p.size.length)); o < nearest_off)
+                nearest = &p, nearest_off = o;
+        if (!nearest) return std::nullopt;
+        return QueuePaper{hundredths(nearest->size.width), hundredths(nearest->size.length), *nearest,
+                          CupsPrinterBackend::ppd_passes_pdf_on(ppd_text)};
+    }
+    // Else the printer's media, as the scheduler finds it for a job's media.
     std::unique_ptr<cups_dest_t, DestFree> dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr));
     if (!dest) return std::nullopt;
     std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
@@ -686,25 +717,15 @@ std::optional<QueuePaper> queue_paper(const std::string& printer, int width, int
     if (!info || !cups().cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest.get(), info.get(), width * 10, length * 10,
                                                 CUPS_MEDIA_FLAGS_DEFAULT, &size))
         return std::nullopt;
-    // One that is not near the size asked for is another paper.
-    constexpr int kNear = 100; // hundredths of a millimetre
-    if (std::abs(size.width - width * 10) > kNear || std::abs(size.length - length * 10) > kNear) return std::nullopt;
-    QueuePaper paper{size.width, size.length, std::nullopt};
-    std::string ppd_text;
-    if (HttpPtr http = connect_server()) ppd_text = fetch_ppd(http.get(), printer);
-    paper.passes_pdf_on = CupsPrinterBackend::ppd_passes_pdf_on(ppd_text);
-    // The scheduler keeps a PPD's sizes in hundredths of a millimetre; the PPD has them in points.
-    auto hundredths = [](double points) { return static_cast<int>(std::lround(points * 2540 / 72)); };
-    for (CupsPrinterBackend::PpdPaper& p : CupsPrinterBackend::ppd_paper_dimensions(ppd_text))
-        if (std::abs(hundredths(p.size.width) - size.width) <= 1 &&
-            std::abs(hundredths(p.size.length) - size.length) <= 1) {
-            paper.ppd = std::move(p);
-            break;
-        }
-    // The scheduler names a PPD's paper of no standard size ("w425h283") "custom_..." as it names
-    // a size made to measure: the PPD's papers tell them apart.
-    if (!paper.ppd && std::strncmp(size.media, "custom_", 7) == 0) return std::nullopt;
-    return paper;
+    // One that is not near the size asked for is another paper; "custom_..." is a size made to measure.
+    if (off(size.width, size.length) > kNear || std::strncmp(size.media, "custom_", 7) == 0) return std::nullopt;
+    return QueuePaper{size.width, size.length, std::nullopt};
+}
+
+// The PPD of a printer; empty when it has none or there is no server.
+std::string queue_ppd(const std::string& printer) {
+    HttpPtr http = connect_server();
+    return http ? fetch_ppd(http.get(), printer) : std::string();
 }
 
 // A size in points as a PPD's custom size names it ("425", "283.46").
@@ -716,6 +737,24 @@ std::string custom_points(double points) {
 }
 
 } // namespace
+
+std::optional<CupsPrinterBackend::PpdPaper> CupsPrinterBackend::ppd_default_paper(const std::string& ppd_text) {
+    std::istringstream in(ppd_text);
+    std::string line;
+    static constexpr std::string_view kKey = "*DefaultPageSize:";
+    while (std::getline(in, line)) {
+        if (line.rfind(kKey, 0) != 0) continue;
+        const std::string name = text::trim(line.substr(kKey.size()));
+        if (name.empty()) return std::nullopt;
+        const std::vector<PpdPaper> papers = ppd_paper_dimensions(ppd_text);
+        // A name listed only with ".Borderless" after it is that paper.
+        for (const std::string& listed : {name, name + ".Borderless"})
+            for (const PpdPaper& p : papers)
+                if (p.name == listed) return p;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 bool CupsPrinterBackend::ppd_passes_pdf_on(const std::string& ppd_text) {
     std::istringstream in(ppd_text);
@@ -749,16 +788,34 @@ bool CupsPrinterBackend::ppd_takes_custom_sizes(const std::string& ppd_text) {
 
 std::optional<PaperPoints> CupsPrinterBackend::paper_points(const std::string& printer, int width, int length) {
     if (!cups_loaded()) return std::nullopt;
-    const std::optional<QueuePaper> paper = queue_paper(printer, width, length);
+    const std::optional<QueuePaper> paper = queue_paper(printer, width, length, queue_ppd(printer));
     if (!paper) return std::nullopt;
     // The queue's own filters lay the page on the PPD's paper: its size, to the fraction of a point.
     if (paper->ppd && !paper->passes_pdf_on) return paper->ppd->size;
-    // Else the paper is in whole points, as Qt gives it: a driverless queue's PPD has the printer's
-    // media to the hundredth of a millimetre (A4 is 595.28 x 841.89), and where the job is laid on
-    // the paper (the printer, another queue) a page of whole points is centred on whole dots.
+    // Else the paper is in whole points, as PPDs and Qt give it: a driverless queue's PPD has the
+    // printer's media to the hundredth of a millimetre (A4 is 595.28 x 841.89), and where the job
+    // is laid on the paper (the printer, another queue) a page of whole points is centred on whole
+    // dots. A standard paper has Qt's points (A6 297.64 x 419.53 is 297 x 420, not 298), any other
+    // its own rounded.
     const PaperPoints size =
         paper->ppd ? paper->ppd->size : PaperPoints{paper->width * 72 / 2540.0, paper->length * 72 / 2540.0};
+    if (const auto standard = qtpapers::standard_points(size.width, size.length, paper->ppd ? paper->ppd->name : ""))
+        return standard;
     return PaperPoints{std::round(size.width), std::round(size.length)};
+}
+
+std::optional<PaperInfo> CupsPrinterBackend::substitute_paper(const std::string& printer, int width, int length) {
+    if (!cups_loaded() || printer.empty() || width <= 0 || length <= 0) return std::nullopt;
+    const std::string ppd_text = queue_ppd(printer);
+    if (ppd_paper_dimensions(ppd_text).empty() || ppd_takes_custom_sizes(ppd_text) ||
+        queue_paper(printer, width, length, ppd_text))
+        return std::nullopt;
+    // A job names no paper the PPD lacks: the queue prints it on its default paper.
+    const DevMode def = devmode(printer);
+    if (def.empty()) return std::nullopt;
+    for (const PaperInfo& p : papers(printer))
+        if (p.code == def.paper_size()) return p;
+    return std::nullopt;
 }
 
 RawJobResult CupsPrinterBackend::print_document(const std::string& printer, const DocumentJob& job) {
@@ -790,8 +847,9 @@ RawJobResult CupsPrinterBackend::print_document(const std::string& printer, cons
         // media as well, some lay it by the media's size instead (mupdftoraster lays A4 as 594 x 840
         // points, not the PPD's 595 x 842). A size the PPD makes to measure is named in the page's
         // points, which the filters then lay it by to the point.
-        const std::optional<QueuePaper> paper = queue_paper(printer, job.paper_width, job.paper_length);
-        const bool custom_ppd = !paper && ppd_takes_custom_sizes(fetch_ppd(http.get(), printer));
+        const std::string ppd_text = fetch_ppd(http.get(), printer);
+        const std::optional<QueuePaper> paper = queue_paper(printer, job.paper_width, job.paper_length, ppd_text);
+        const bool custom_ppd = !paper && ppd_takes_custom_sizes(ppd_text);
         const double per_tenth = 72 / 254.0;
         const PaperPoints page =
             job.page.width > 0 && job.page.length > 0

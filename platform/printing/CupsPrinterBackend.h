@@ -18,6 +18,7 @@ public:
     std::vector<PaperInfo> papers(const std::string& printer) override;
     std::optional<std::pair<int, int>> paper_extent(const std::string& printer, bool maximum) override;
     std::pair<int, int> resolution(const std::string& printer) override;
+    // Its paper is the queue's default: Qt's, else the PPD's (ppd_default_paper).
     DevMode devmode(const std::string& printer) override;
     ResidentFonts resident_fonts(const std::string& printer) override;
     RawJobResult print_raw(const std::string& printer, const std::string& document_name,
@@ -28,8 +29,10 @@ public:
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
     // The queue's own size of its paper of the size: the PPD's where the queue's filters lay the
     // page on it, else the PPD's or its media list's (in hundredths of a millimetre) in whole
-    // points, as Qt gives them; none for a size it would make to measure.
+    // points, a standard paper's as Qt gives it; none for a size it would make to measure.
     std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
+    // A queue whose PPD has no paper of the size and makes none to measure: its default paper.
+    std::optional<PaperInfo> substitute_paper(const std::string& printer, int width, int length) override;
     // The job names its paper by the PPD's "PageSize" for a queue with a PPD: its paper of the
     // size (a size of its own as well), or a size made to measure in the page's points
     // ("Custom.425x283") where the PPD takes such sizes; else by IPP "media".
@@ -56,6 +59,10 @@ public:
     };
     // The papers of the "*PaperDimension" lines of a PPD text, their sizes as they stand.
     static std::vector<PpdPaper> ppd_paper_dimensions(const std::string& ppd_text);
+    // The paper a PPD text names its default ("*DefaultPageSize"): the paper of that name, else of
+    // that name with ".Borderless" after it (a driverless queue lists a paper with no margins so
+    // only, its default by the plain name); none when it lists neither.
+    static std::optional<PpdPaper> ppd_default_paper(const std::string& ppd_text);
     // Whether a queue of a PPD text sends a PDF document on as it is, without a filter of its own
     // ("*cupsFilter2: "application/pdf application/pdf 0 -"", as a driverless printer's queue).
     static bool ppd_passes_pdf_on(const std::string& ppd_text);

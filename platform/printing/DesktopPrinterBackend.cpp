@@ -11,7 +11,6 @@
 #include <random>
 
 #include <QPageSize>
-#include <QSize>
 
 #include "platform/printing/QtPapers.h"
 
@@ -174,15 +173,11 @@ std::optional<PrintableMargins> DesktopPrinterBackend::printable_margins(const s
 
 std::optional<PaperPoints> DesktopPrinterBackend::paper_points(const std::string& printer, int width, int length) {
     if (!is_pdf(printer)) return devices_->paper_points(printer, width, length);
-    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
-        const auto size_id = static_cast<QPageSize::PageSizeId>(id);
-        if (size_id == QPageSize::Custom) continue;
-        const QPageSize size(size_id);
-        if (qtpapers::tenths_of_mm(size) != std::make_pair(width, length)) continue;
-        const QSize points = size.sizePoints();
-        return PaperPoints{static_cast<double>(points.width()), static_cast<double>(points.height())};
-    }
-    return std::nullopt;
+    return qtpapers::standard_points(width * 72 / 254.0, length * 72 / 254.0);
+}
+
+std::optional<PaperInfo> DesktopPrinterBackend::substitute_paper(const std::string& printer, int width, int length) {
+    return is_pdf(printer) ? std::nullopt : devices_->substitute_paper(printer, width, length);
 }
 
 bool DesktopPrinterBackend::prints_to_file(const std::string& printer) {

@@ -35,6 +35,7 @@ public:
     std::unique_ptr<RawJobSender> raw_sender(const std::string& printer) override;
     std::optional<PrintableMargins> printable_margins(const std::string& printer, int width, int length) override;
     std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length) override;
+    std::optional<PaperInfo> substitute_paper(const std::string& printer, int width, int length) override;
     bool prints_to_file(const std::string& printer) override;
     RawJobResult print_document(const std::string& printer, const DocumentJob& job) override;
     bool merge_devmode(const std::string& printer, DevMode& dm) override;

@@ -70,6 +70,8 @@ std::optional<PrintableMargins> PrinterBackend::printable_margins(const std::str
 
 std::optional<PaperPoints> PrinterBackend::paper_points(const std::string&, int, int) { return std::nullopt; }
 
+std::optional<PaperInfo> PrinterBackend::substitute_paper(const std::string&, int, int) { return std::nullopt; }
+
 bool PrinterBackend::prints_to_file(const std::string&) { return false; }
 
 RawJobResult PrinterBackend::print_document(const std::string& printer, const DocumentJob&) {

@@ -177,9 +177,13 @@ public:
     // millimetre (upright), as the page is laid on it: a page of exactly this size prints where it
     // is drawn, where one a fraction of a point off is moved to the paper's middle. A queue whose
     // own filters lay the page has its PPD's size; one that sends the document on (a driverless
-    // printer's) the whole points Qt gives it. None when the printer gives no size of its own for
-    // such a paper (the base: none).
+    // printer's) whole points, a standard paper's as PPDs and Qt give it (A6 297 x 420). None when
+    // the printer gives no size of its own for such a paper (the base: none).
     virtual std::optional<PaperPoints> paper_points(const std::string& printer, int width, int length);
+    // The paper a printer prints a job of `width` x `length` tenths of a millimetre (upright) on
+    // when it has no paper of that size and makes none to measure: a queue's default paper. None
+    // when it takes the size or cannot tell (the base: none).
+    virtual std::optional<PaperInfo> substitute_paper(const std::string& printer, int width, int length);
     // True for a printer that prints into a file the user names instead of to a device.
     virtual bool prints_to_file(const std::string& printer);
     // Prints a PDF file as one job named after the document. The result is ok only when the

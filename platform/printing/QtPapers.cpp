@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QPageSize>
+#include <QSize>
 #include <QSizeF>
 
 #include "platform/text/Text.h"
@@ -40,6 +42,24 @@ std::string paper_name(const QPageSize& ps) {
     default: name = ps.name().toStdString();
     }
     return text::cut_utf8(name, kPaperNameBytes);
+}
+
+std::optional<PaperPoints> standard_points(double width, double length, const std::string& name) {
+    auto tenths = [](double points) { return static_cast<int>(std::lround(points * 254 / 72)); };
+    const std::pair<int, int> size(tenths(width), tenths(length));
+    std::string key = name;
+    if (key.ends_with(".Borderless")) key.resize(key.size() - std::strlen(".Borderless"));
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto size_id = static_cast<QPageSize::PageSizeId>(id);
+        if (size_id == QPageSize::Custom) continue;
+        const QPageSize standard(size_id);
+        const QSize points = standard.sizePoints();
+        const bool named = !key.empty() && QPageSize::key(size_id).toStdString() == key &&
+                           std::abs(points.width() - width) < 1 && std::abs(points.height() - length) < 1;
+        if (named || tenths_of_mm(standard) == size)
+            return PaperPoints{static_cast<double>(points.width()), static_cast<double>(points.height())};
+    }
+    return std::nullopt;
 }
 
 void append(std::vector<PaperInfo>& list, const QPageSize& ps) {

@@ -13,6 +13,14 @@
 
 #include "tests/common/TestServers.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// LeakSanitizer's interface (gcc ships the functions without their header).
+extern "C" {
+void __lsan_disable();
+void __lsan_enable();
+}
+#endif
+
 namespace printtest {
 
 namespace fs = std::filesystem;
@@ -182,16 +190,17 @@ std::string raster_ppd() {
 )PPD";
 }
 
-std::string office_ppd(const std::string& raster_filter, bool fractional, const std::string& default_paper) {
-    // Each paper: name, size and the printable area's far corner, in points.
-    struct Paper {
-        const char *name, *size, *far;
-    };
-    const Paper papers[] = {
-        {"A4", fractional ? "595.28 841.89" : "595 842", fractional ? "577.28 805.89" : "577 806"},
-        {"A6", fractional ? "297.64 419.53" : "297 420", fractional ? "279.64 383.53" : "279 384"},
-        {"Roll150x100", "425 283", "407 247"},
-    };
+namespace {
+
+// A paper of a desktop PPD: name, size and the printable area's corner and far corner, in points.
+struct DeskPaper {
+    std::string name, size, near, far;
+};
+
+// The PPD of a desktop printer of `papers`, 300 dpi black and white, whose PDF jobs go through
+// pdftopdf and then `raster_filter`; `default_paper` its default.
+std::string desk_ppd(const std::string& raster_filter, const std::vector<DeskPaper>& papers,
+                     const std::string& default_paper) {
     std::string ppd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -219,27 +228,55 @@ std::string office_ppd(const std::string& raster_filter, bool fractional, const 
 *CloseUI: *Resolution
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
-*DefaultImageableArea: A4
-*DefaultPaperDimension: A4
 )PPD";
-    for (const char* option : {"*DefaultImageableArea: ", "*DefaultPaperDimension: "}) {
-        const std::size_t at = ppd.find(option) + std::strlen(option);
-        ppd.replace(at, 2, default_paper);
-    }
+    ppd += "*DefaultImageableArea: " + default_paper + "\n*DefaultPaperDimension: " + default_paper + "\n";
     ppd += "*cupsFilter2: \"application/vnd.cups-pdf application/vnd.cups-raster 0 " + raster_filter + "\"\n";
     for (const char* option : {"PageSize", "PageRegion"}) {
         ppd += std::string("*OpenUI *") + option + ": PickOne\n*OrderDependency: 10 AnySetup *" + option +
                "\n*Default" + option + ": " + default_paper + "\n";
-        for (const Paper& p : papers)
+        for (const DeskPaper& p : papers)
             ppd += std::string("*") + option + " " + p.name + "/" + p.name + ": \"<</PageSize[" + p.size +
                    "]/ImagingBBox null>>setpagedevice\"\n";
         ppd += std::string("*CloseUI: *") + option + "\n";
     }
-    for (const Paper& p : papers) {
-        ppd += std::string("*ImageableArea ") + p.name + "/" + p.name + ": \"18 36 " + p.far + "\"\n";
-        ppd += std::string("*PaperDimension ") + p.name + "/" + p.name + ": \"" + p.size + "\"\n";
+    for (const DeskPaper& p : papers) {
+        ppd += "*ImageableArea " + p.name + "/" + p.name + ": \"" + p.near + " " + p.far + "\"\n";
+        ppd += "*PaperDimension " + p.name + "/" + p.name + ": \"" + p.size + "\"\n";
     }
     return ppd;
+}
+
+} // namespace
+
+LibcupsPresetsLeak::LibcupsPresetsLeak() {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_disable();
+#endif
+}
+
+LibcupsPresetsLeak::~LibcupsPresetsLeak() {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
+}
+
+std::string office_ppd(const std::string& raster_filter, bool fractional, const std::string& default_paper) {
+    const std::vector<DeskPaper> papers = {
+        {"A4", fractional ? "595.28 841.89" : "595 842", "18 36", fractional ? "577.28 805.89" : "577 806"},
+        {"A6", fractional ? "297.64 419.53" : "297 420", "18 36", fractional ? "279.64 383.53" : "279 384"},
+        {"Roll150x100", "425 283", "18 36", "407 247"},
+    };
+    return desk_ppd(raster_filter, papers, default_paper);
+}
+
+std::string label_ppd(const std::string& raster_filter) {
+    const std::vector<DeskPaper> papers = {
+        {"Roll62x100", "176 283", "0 0", "176 283"}, {"Roll62x29", "176 82", "0 0", "176 82"},
+        {"Roll57x80", "162 227", "0 0", "162 227"},  {"4x6", "288 432", "0 0", "288 432"},
+        {"A4", "595 842", "18 36", "577 806"},       {"A5", "420 595", "18 36", "402 559"},
+        {"A6", "297 420", "18 36", "279 384"},       {"Letter", "612 792", "18 36", "594 756"},
+    };
+    return desk_ppd(raster_filter, papers, "Roll62x100");
 }
 
 std::string raster_filters_missing() {

@@ -69,6 +69,17 @@ private:
     std::string old_server_, old_root_;
 };
 
+// Leak checks of this thread off for the object's life. libcups 2.4 never frees the presets of a
+// PPD's cache, which Qt's printer support makes each time it opens a driverless queue's PPD (its
+// "APPrinterPreset" lines): what asks Qt of such a queue is not checked for leaks, as it is elsewhere.
+class LibcupsPresetsLeak {
+public:
+    LibcupsPresetsLeak();
+    ~LibcupsPresetsLeak();
+    LibcupsPresetsLeak(const LibcupsPresetsLeak&) = delete;
+    LibcupsPresetsLeak& operator=(const LibcupsPresetsLeak&) = delete;
+};
+
 // The PPD of the test queues: raw pass-through, A4, Letter, a 4 x 6 in label, custom sizes,
 // 203 dpi, two resident fonts.
 std::string test_ppd();
@@ -89,6 +100,11 @@ std::string raster_ppd();
 // `raster_filter` of cups-filters ("pdftoraster", "gstoraster" or "mupdftoraster").
 std::string office_ppd(const std::string& raster_filter, bool fractional = false,
                        const std::string& default_paper = "A4");
+// The PPD of a label printer that takes sheets as well, 300 dpi black and white through pdftopdf and
+// `raster_filter`: rolls of 62 x 100 mm (its default), 62 x 29 mm and 57 x 80 mm and 4 x 6 in, in
+// whole points with no unprintable margins ("Roll62x100", 176 x 283), and A4, A5, A6 and Letter in
+// whole points with the office margins.
+std::string label_ppd(const std::string& raster_filter);
 // Empty when the filters of a raster queue are installed; else what is missing.
 std::string raster_filters_missing();
 

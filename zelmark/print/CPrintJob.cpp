@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include <QImage>
@@ -116,11 +117,20 @@ std::string millimetres(double mm) {
     return text;
 }
 
+// A paper the printer has none of, in tenths of a millimetre (upright), and its paper the job goes
+// on instead.
+struct MissingPaper {
+    int width = 0, length = 0;
+    std::string instead;
+};
+
 // Asks before printing when the labels of the job reach past the paper, `page` (in points, as the
-// page lies): what lies there is not printed. Each cell that gets a label counts as the page loop
-// places it, a turned label (on a landscape page) as wide as it is high. True to print.
+// page lies), or when the printer has no paper of the job's own size, `missing`, and the job goes
+// on another, `page`: what lies beyond the paper is not printed, and labels go on a paper they were
+// not made for. Each cell that gets a label counts as the page loop places it, a turned label (on a
+// landscape page) as wide as it is high. True to print.
 bool labels_fit_or_go_on(const CPaperFormat& format, std::int64_t total_labels, bool turned, const QSizeF& page,
-                         const std::string& printer) {
+                         const std::string& printer, const std::optional<MissingPaper>& missing) {
     // The paper in whole points may be a fraction of a millimetre smaller than the label on it.
     constexpr double kSlack = 0.5; // millimetres
     const double label_w = trunc_int(format.label_setting.label_width * 10) / 10.0;
@@ -140,12 +150,24 @@ bool labels_fit_or_go_on(const CPaperFormat& format, std::int64_t total_labels, 
             bottom = std::max(bottom, y + cell_h);
         }
     const double paper_w = page.width() * 25.4 / 72, paper_h = page.height() * 25.4 / 72;
-    if (right <= paper_w + kSlack && bottom <= paper_h + kSlack) return true;
-    const std::string text =
-        fill(zelfeed::CLanguage::TranslateTab_s("The labels do not fit the paper of %s: they take %s x %s mm, the "
-                                                "paper is %s x %s mm. What lies beyond the paper is not printed."),
-             {printer, millimetres(right), millimetres(bottom), millimetres(paper_w), millimetres(paper_h)}) +
-        "\n\n" + zelfeed::CLanguage::TranslateTab_s("Print all the same?");
+    const bool fit = right <= paper_w + kSlack && bottom <= paper_h + kSlack;
+    if (fit && !missing) return true;
+    std::string text;
+    if (missing) {
+        const QSizeF upright = turned ? QSizeF(paper_h, paper_w) : QSizeF(paper_w, paper_h);
+        text = fill(zelfeed::CLanguage::TranslateTab_s(
+                        "%s has no paper of %s x %s mm: the labels print on its paper %s of %s x %s mm, from its "
+                        "corner."),
+                    {printer, millimetres(missing->width / 10.0), millimetres(missing->length / 10.0), missing->instead,
+                     millimetres(upright.width()), millimetres(upright.height())});
+    }
+    if (!fit)
+        text += (text.empty() ? "" : "\n") +
+                fill(zelfeed::CLanguage::TranslateTab_s("The labels do not fit the paper of %s: they take %s x %s mm, "
+                                                        "the paper is %s x %s mm. What lies beyond the paper is not "
+                                                        "printed."),
+                     {printer, millimetres(right), millimetres(bottom), millimetres(paper_w), millimetres(paper_h)});
+    text += "\n\n" + zelfeed::CLanguage::TranslateTab_s("Print all the same?");
     return platform::message_box(text, kProgramTitle, platform::MB_OKCANCEL | platform::MB_ICONWARNING) ==
            platform::IDOK;
 }
@@ -622,10 +644,24 @@ bool CPrintJob::run_print(bool direct) {
         QSizeF paper_points;
         QPageLayout layout =
             printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length, &paper_points);
+        // A queue with no paper of the job's size, which makes none to measure, would lay the page on
+        // its default paper as it sees fit: the job is that paper, laid from its corner.
+        std::optional<MissingPaper> missing;
+        if (const auto other = backend.substitute_paper(info.printer_name, job.paper_width, job.paper_length)) {
+            missing = MissingPaper{job.paper_width, job.paper_length, other->name};
+            info.devmode.set_paper_size(other->code);
+            info.devmode.set_paper_width(static_cast<short>(other->width));
+            info.devmode.set_paper_length(static_cast<short>(other->length));
+            info.devmode.set_form_name(other->name);
+            info.devmode.set_fields(info.devmode.fields() | platform::DM_PAPERSIZE | platform::DM_PAPERWIDTH |
+                                    platform::DM_PAPERLENGTH | platform::DM_FORMNAME);
+            layout = printer_page_layout(info.printer_name, info.devmode, &job.paper_width, &job.paper_length,
+                                         &paper_points);
+        }
         job.page = {paper_points.width(), paper_points.height()};
         const bool landscape = layout.orientation() == QPageLayout::Landscape;
         if (!labels_fit_or_go_on(doc->paper_format, total_labels, landscape,
-                                 landscape ? paper_points.transposed() : paper_points, info.printer_name))
+                                 landscape ? paper_points.transposed() : paper_points, info.printer_name, missing))
             return false;
         auto failed = [&](const std::string& why) {
             show(zelfeed::CLanguage::TranslateTab_s("Failed to start print job.") + "\n" + why, false);

@@ -5,6 +5,7 @@
 #include <QPageSize>
 
 #include "platform/printing/PrinterBackend.h"
+#include "platform/printing/QtPapers.h"
 
 namespace zelmark {
 
@@ -32,12 +33,14 @@ QPageLayout printer_page_layout(const std::string& printer, const platform::DevM
     *width = w;
     *length = l;
     if (points) {
+        const double per_tenth = 72 / 254.0;
         if (const auto own = backend.paper_points(printer, w, l)) {
             *points = QSizeF(own->width, own->length);
+        } else if (const auto standard = platform::qtpapers::standard_points(w * per_tenth, l * per_tenth)) {
+            // A standard paper in the whole points PPDs and Qt give it (A6 is 297 x 420).
+            *points = QSizeF(standard->width, standard->length);
         } else {
-            // Whole points, as PPDs and Qt give papers, a paper of the user's own size as well
-            // (at most 0.18 mm off).
-            const double per_tenth = 72 / 254.0;
+            // Else whole points, a paper of the user's own size as well (at most 0.18 mm off).
             *points = QSizeF(std::round(w * per_tenth), std::round(l * per_tenth));
         }
     }

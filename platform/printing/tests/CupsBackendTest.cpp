@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 
 #include "platform/printing/CupsPrinterBackend.h"
+#include "platform/printing/QtPapers.h"
 #include "tests/common/CupsServer.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/TestSupport.h"
@@ -136,6 +137,70 @@ TEST_F(CupsBackendTest, PapersHaveTheQueuesOwnSizeInPoints) {
         {"*%cupsFilter2: \"application/pdf application/pdf 0 -\"\n", false},
     };
     for (const Filters& f : filters) EXPECT_EQ(CupsPrinterBackend::ppd_passes_pdf_on(f.lines), f.passes_on) << f.lines;
+}
+
+// A driverless label printer's queue (made by `lpadmin -m everywhere` from ZmRolls, whose rolls
+// have no margins) lists its rolls only as "<size>.Borderless" and names its default, the 62 mm
+// roll, without it: that roll is its default paper. Each paper has the size its page goes on: the
+// rolls in whole points (libcups gave the local queue one roll's size for another's), a standard
+// paper the whole points PPDs and Qt give it (A6 297 x 420, not 298). A size the queue has no paper
+// of and makes none to measure goes on its default paper.
+TEST_F(CupsBackendTest, ADriverlessLabelPrintersRollsAndStandardPapers) {
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmRolls", "file:/dev/null", printtest::label_ppd("gstoraster")));
+    ASSERT_TRUE(server.add_driverless_queue("ZmIppRolls", "ZmRolls"));
+    const printtest::LibcupsPresetsLeak leak;
+    EXPECT_NE(server.ppd("ZmIppRolls").find("*DefaultPageSize: 62.09x99.84mm\n"), std::string::npos);
+    for (const auto& [printer, paper] :
+         {std::pair{"ZmIppRolls", "62.09x99.84mm.Borderless"}, {"ZmRolls", "Roll62x100"}}) {
+        const DevMode dm = cups.devmode(printer);
+        EXPECT_EQ(dm.form_name(), paper);
+        EXPECT_EQ(std::make_pair(int(dm.paper_width()), int(dm.paper_length())), std::make_pair(621, 998)) << printer;
+    }
+    struct Case {
+        const char* printer;
+        int width, length;
+        std::optional<PaperPoints> expected;
+    };
+    const Case cases[] = {
+        {"ZmIppRolls", 621, 998, PaperPoints{176, 283}},   {"ZmIppRolls", 620, 1000, PaperPoints{176, 283}},
+        {"ZmIppRolls", 620, 290, PaperPoints{176, 82}},    {"ZmIppRolls", 570, 800, PaperPoints{162, 227}},
+        {"ZmIppRolls", 1016, 1524, PaperPoints{288, 432}}, {"ZmIppRolls", 1050, 1480, PaperPoints{297, 420}},
+        {"ZmIppRolls", 1480, 2100, PaperPoints{420, 595}}, {"ZmIppRolls", 2159, 2794, PaperPoints{612, 792}},
+        {"ZmIppRolls", 2100, 2970, PaperPoints{595, 842}}, {"ZmIppRolls", 700, 1000, std::nullopt},
+        {"ZmRolls", 620, 290, PaperPoints{176, 82}},       {"ZmRolls", 570, 800, PaperPoints{162, 227}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PaperPoints> got = cups.paper_points(c.printer, c.width, c.length);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.printer << " " << c.width << " x " << c.length;
+        if (!got) continue;
+        EXPECT_EQ(*got, *c.expected) << c.printer << " " << c.width << ": " << got->width << " x " << got->length;
+    }
+    // No paper of 70 x 100 mm: the default roll. A paper of the queue's, a queue that makes sizes to
+    // measure and an unknown printer have none.
+    const std::optional<PaperInfo> instead = cups.substitute_paper("ZmIppRolls", 700, 1000);
+    ASSERT_TRUE(instead);
+    EXPECT_EQ(instead->name, "62.09x99.84mm.Borderless");
+    EXPECT_EQ(std::make_pair(instead->width, instead->length), std::make_pair(621, 998));
+    EXPECT_FALSE(cups.substitute_paper("ZmIppRolls", 620, 290));
+    EXPECT_FALSE(cups.substitute_paper("ZmLabel", 700, 1000));
+    EXPECT_FALSE(cups.substitute_paper("NoSuchPrinter", 700, 1000));
+
+    // The default by its name, else by its name with ".Borderless", whatever the line ends with.
+    struct Default {
+        const char* ppd;
+        std::optional<CupsPrinterBackend::PpdPaper> paper;
+    };
+    const Default defaults[] = {
+        {"*DefaultPageSize: 62.09x99.84mm\n*PaperDimension 62.09x99.84mm.Borderless: \"176.003 283.011\"\n",
+         CupsPrinterBackend::PpdPaper{"62.09x99.84mm.Borderless", {176.003, 283.011}}},
+        {"*PaperDimension A4.Borderless: \"595.28 841.89\"\r\n*PaperDimension A4: \"595 842\"\r\n"
+         "*DefaultPageSize: A4\r\n",
+         CupsPrinterBackend::PpdPaper{"A4", {595, 842}}},
+        {"*DefaultPageSize: A5\n*PaperDimension A4: \"595 842\"\n", std::nullopt},
+        {"*DefaultPageSize: \n*PaperDimension .Borderless: \"595 842\"\n", std::nullopt},
+        {"*PaperDimension A4: \"595 842\"\n", std::nullopt},
+    };
+    for (const Default& d : defaults) EXPECT_EQ(CupsPrinterBackend::ppd_default_paper(d.ppd), d.paper) << d.ppd;
 }
 
 TEST_F(CupsBackendTest, RawJobOfEveryByteValueArrivesUnchanged) {
@@ -260,6 +325,30 @@ TEST_F(CupsBackendTest, DocumentArrivesAsOneJobOnAQueueThatTakesPdf) {
     job.pdf_path = (dir / "none.pdf").string();
     EXPECT_FALSE(cups.print_document("ZmPdf", job).ok);
     EXPECT_EQ(server.jobs_taken("ZmPdf"), 1u);
+}
+
+// A standard paper to the tenth of a millimetre, or by its PPD name within a point, has Qt's whole
+// points; any other size has none.
+TEST(QtPapers, StandardPapersHaveQtsWholePoints) {
+    struct Case {
+        double width, length;
+        const char* name;
+        std::optional<PaperPoints> expected;
+    };
+    const Case cases[] = {
+        {297.637795, 419.527559, "", PaperPoints{297, 420}},
+        {419.527559, 595.275591, "", PaperPoints{420, 595}},
+        {595.275591, 841.889764, "", PaperPoints{595, 842}},
+        {612, 792, "", PaperPoints{612, 792}},
+        {297, 420, "", std::nullopt},
+        {297.8, 419.5, "A6.Borderless", PaperPoints{297, 420}},
+        {297.8, 419.5, "", std::nullopt},
+        {298.2, 419.5, "A6", std::nullopt},
+        {176.003, 283.011, "", std::nullopt},
+        {425.2, 283.5, "", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qtpapers::standard_points(c.width, c.length, c.name), c.expected) << c.width << " x " << c.length;
 }
 
 TEST(CupsStatus, MapsStatesAndReasons) {

@@ -1,11 +1,11 @@
 // A job's page has the size the printer gives its paper: a queue's own size from its PPD where its
-// filters lay the page on it, else whole points as Qt gives papers (A4 is 595 x 842), a driverless
-// queue's papers and a paper of the user's own size as well. Labels printed on desktop printers
-// whose jobs go through CUPS's real filters (pdftopdf, which centres a page on the queue's paper,
-// then pdftoraster, gstoraster or mupdftoraster at 300 dpi) stay on the printer's dot grid: every
-// Code 128 of an A4 address sheet (2-dot modules), of an A6 roll and of a roll of 150 x 100 mm
-// (1-dot modules) reads in the printer's raster, and each lands on the dots where the "PDF file"
-// printer's page, rendered by pdftoppm, puts it.
+// filters lay the page on it, else whole points as Qt gives papers (A4 is 595 x 842, A6 297 x 420),
+// a driverless queue's papers and a paper of the user's own size as well. Labels printed on desktop
+// printers whose jobs go through CUPS's real filters (pdftopdf, which centres a page on the queue's
+// paper, then pdftoraster, gstoraster or mupdftoraster at 300 dpi) stay on the printer's dot grid:
+// every Code 128 of an A4 address sheet (2-dot modules), of an A6 roll and of a roll of 150 x 100
+// mm (1-dot modules) reads in the printer's raster, and each lands on the dots where the "PDF
+// file" printer's page, rendered by pdftoppm, puts it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,19 +24,13 @@
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
+#include "zelmark/model/Symbologies.h"
 #include "zelmark/print/PageLayout.h"
-
-#ifdef __SANITIZE_ADDRESS__
-// LeakSanitizer's interface (gcc ships the functions without their header).
-extern "C" {
-void __lsan_disable();
-void __lsan_enable();
-}
-#endif
 
 using namespace zelmark;
 using printtest::Environment;
 using printtest::Label;
+using printtest::LibcupsPresetsLeak;
 
 namespace {
 
@@ -62,24 +56,6 @@ constexpr LabelStock kRoll{"A6 roll", 105, 148, 1, 1, 105, 148, 0, 0, 0, 2650, 2
 constexpr LabelStock kOwnRoll{"roll of 150 x 100 mm", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 10, "OWN-"};
 // The same roll on a driverless printer's queue, whose paper is 149.93 x 99.84 mm.
 constexpr LabelStock kDriverlessRoll{"driverless roll", 150, 100, 1, 1, 150, 100, 0, 0, 0, 2650, 2700, 1, 2, "IPP-"};
-
-// Leak checks of this thread off for the object's life. libcups 2.4 never frees the presets of a
-// PPD's cache, which Qt's printer support makes each time it opens a driverless queue's PPD (its
-// "APPrinterPreset" lines): a job to such a queue is not checked for leaks, as it is elsewhere.
-struct LibcupsPresetsLeak {
-    LibcupsPresetsLeak() {
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_disable();
-#endif
-    }
-    ~LibcupsPresetsLeak() {
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_enable();
-#endif
-    }
-    LibcupsPresetsLeak(const LibcupsPresetsLeak&) = delete;
-    LibcupsPresetsLeak& operator=(const LibcupsPresetsLeak&) = delete;
-};
 
 std::string record_id(int record) {
     char id[16];
@@ -132,9 +108,11 @@ TEST(PrinterPaper, APageHasThePrintersSizeOfItsPaper) {
         // Papers of the user's own size, in whole points (283.46 x 141.73, 425.20 x 283.46).
         {pdf, platform::DMPAPER_USER, 1000, 500, {283, 142}},
         {pdf, platform::DMPAPER_USER, 1500, 1000, {425, 283}},
-        // Papers of a printer that gives no size of its own, in whole points: named ones, and a
-        // code's paper of another size than the DEVMODE's, which is the user's own (566.93 wide).
+        // Papers of a printer that gives no size of its own, in whole points: named ones (a standard
+        // paper in Qt's, A6 297 x 420 where its millimetres round to 298), and a code's paper of
+        // another size than the DEVMODE's, which is the user's own (566.93 wide).
         {"Office", platform::DMPAPER_A4, 2100, 2970, {595, 842}},
+        {"Office", 70, 1050, 1480, {297, 420}},
         {"Office", platform::DMPAPER_LETTER, 0, 0, {612, 792}},
         {"Office", platform::DMPAPER_A4, 2000, 2970, {567, 842}},
         {"Label", 300, 1016, 1524, {288, 432}},
@@ -381,6 +359,125 @@ TEST_F(DesktopQueueDots, ADriverlessQueuesPagesStayOnThePrintersDotGrid) {
     }
 }
 
+// A label printer's queue as CUPS makes one for a driverless printer: its rolls have no margins, so
+// its PPD lists them only as "<size>.Borderless" and names its default (the 62 mm roll) without
+// it. The program's own job on the queue's default paper goes on the roll (the job took the first
+// paper, 4 x 6 in, before), and a job on its A6 has the A6 of PPDs and Qt, 297 x 420 points (the
+// printer's own, where 298 x 420 was centred half a point off): each Code 128 and QR Code of one to
+// three dots reads through Ghostscript's and Poppler's raster filters, on the dots where the "PDF
+// file" printer's page puts it, on a raster page of the paper's size.
+TEST_F(DesktopQueueDots, ALabelRollAndA6OnADriverlessQueueStayOnThePrintersDotGrid) {
+    platform::CupsPrinterBackend cups;
+    platform::DesktopPrinterBackend desktop(&cups);
+    platform::ScopedPrinterBackend guard(&desktop);
+    struct Paper {
+        const char* name;
+        double width, length;      // millimetres: the queue's paper
+        double origin_x, origin_y; // the first symbol's corner, inside the printable area
+        bool queue_default;        // the label is on the queue's default paper, else on its paper of the name
+        QSizeF raster;             // the printer's raster page, its paper's printable area, in points
+    };
+    const Paper papers[] = {{"ROLL", 62.09, 99.84, 4, 4, true, {176, 283}},
+                            {"A6", 105, 148, 10, 16, false, {261, 348}}};
+    // Code 128 down the label, then QR Codes across, modules of 1, 2 and 3 dots; each in a window
+    // of its own (millimetres from the label's corner).
+    struct Symbol {
+        int symbology, dots;
+        ZXing::BarcodeFormat format;
+        double x, y, w, h;
+    };
+    auto symbols = [](const Paper& p) {
+        std::vector<Symbol> out;
+        out.reserve(6);
+        for (int k = 0; k < 3; ++k)
+            out.push_back(
+                {symbology::kCode128, k + 1, ZXing::BarcodeFormat::Code128, p.origin_x, p.origin_y + 16 * k, 50, 12});
+        for (int k = 0; k < 3; ++k)
+            out.push_back({symbology::kQrCode, k + 1, ZXing::BarcodeFormat::QRCode, p.origin_x + 18 * k,
+                           p.origin_y + 50, 16, 16});
+        return out;
+    };
+    auto data = [](const Paper& p, const Symbol& s) {
+        return std::string(p.name) + (s.symbology == symbology::kQrCode ? "-Q" : "-C") + std::to_string(s.dots);
+    };
+    auto make = [&](Label& label, const Paper& p) {
+        label.layout(p.width, p.length, 1, 1, p.width, p.length);
+        for (const Symbol& s : symbols(p)) {
+            auto* code = dynamic_cast<CBarcodeBase*>(label.make_barcode(s.symbology, 2500 + static_cast<int>(s.x * 10),
+                                                                        2500 + static_cast<int>(s.y * 10), data(p, s)));
+            ASSERT_NE(code, nullptr);
+            code->readable_hidden = 1;
+            code->bar_height_mm = 8.0;
+            code->narrow_width_mm = s.dots * 25.4 / kPrinterDpi;
+        }
+    };
+    // Every symbol reads in the page, and its ink lies within a dot of the reference's. Poppler's
+    // 1-bit raster thickens some modules of a one-dot QR Code (its ink stays within a dot), which
+    // then reads from Ghostscript's raster only.
+    auto check_page = [&](const Paper& p, const std::string& filter, const QImage& page, const QImage& reference) {
+        for (const Symbol& s : symbols(p)) {
+            const QRect window = testsupport::cell_rect(s.x - 2, s.y - 2, s.w, s.h, kPrinterDpi);
+            if (filter == "gstoraster" || s.symbology != symbology::kQrCode || s.dots > 1) {
+                EXPECT_EQ(testsupport::read_symbol(page, s.format, window), data(p, s)) << filter;
+            }
+            const std::array<int, 4> at = ink_box(page, window), want = ink_box(reference, window);
+            ASSERT_GE(want[0], 0) << data(p, s);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_LE(std::abs(at[i] - want[i]), 1) << filter << ", " << data(p, s) << " (left, top, right, "
+                                                        << "bottom) " << i << ": " << at[i] << " for " << want[i];
+        }
+    };
+    std::vector<QImage> reference;
+    for (const Paper& p : papers) {
+        Label label(env);
+        make(label, p);
+        const LabelStock size{p.name, p.width, p.length, 1, 1, p.width, p.length, 0, 0, 0, 0, 0, 1, 1, p.name};
+        use_printer(label, size, platform::DesktopPrinterBackend::kPdfPrinter);
+        const std::string out = (dir / (std::string(p.name) + ".pdf")).string();
+        label.host.files.push_back(out);
+        ASSERT_EQ(label.job->PreparePrintData(), 0);
+        ASSERT_TRUE(label.job->run_print(false));
+        const std::vector<QImage> pages = testsupport::render_pages(out, kPrinterDpi);
+        ASSERT_EQ(pages.size(), 1u) << p.name;
+        reference.push_back(pages.front());
+    }
+    for (const char* filter : {"gstoraster", "pdftoraster"}) {
+        const std::string printer = std::string("ZmLabelPrinter-") + filter,
+                          queue = std::string("ZmLabelIpp-") + filter;
+        ::printtest::CapturePrinter device;
+        ASSERT_TRUE(server.add_queue_with_ppd(printer, device.uri(), ::printtest::label_ppd(filter)));
+        ASSERT_TRUE(server.add_driverless_queue(queue, printer));
+        for (std::size_t i = 0; i < std::size(papers); ++i) {
+            const Paper& p = papers[i];
+            {
+                const LibcupsPresetsLeak leak;
+                Label label(env);
+                make(label, p);
+                CPrinter_setting& setting = label.doc.paper_format.printer;
+                setting.printer_name = queue;
+                setting.LoadDriverDevMode();
+                setting.resolution = 0;
+                if (!p.queue_default)
+                    for (const platform::PaperInfo& q : platform::printer_backend().papers(queue))
+                        if (q.name == p.name) setting.devmode.set_paper_size(q.code);
+                ASSERT_TRUE(platform::printer_backend().merge_devmode(queue, setting.devmode));
+                ASSERT_EQ(label.job->PreparePrintData(), 0);
+                ASSERT_TRUE(label.job->run_print(false));
+                EXPECT_TRUE(env.texts().empty()) << env.texts().front();
+            }
+            ASSERT_TRUE(device.wait_jobs(i + 1, 120)) << queue << testsupport::read_file(server.dir() / "admin.log");
+            const std::vector<::printtest::RasterPage> raster = ::printtest::raster_pages(device.jobs().at(i));
+            ASSERT_EQ(raster.size(), 1u) << queue << ", " << p.name;
+            EXPECT_NEAR(raster.front().image.width(), p.raster.width() * kPrinterDpi / 72, 1)
+                << queue << ", " << p.name;
+            EXPECT_NEAR(raster.front().image.height(), p.raster.height() * kPrinterDpi / 72, 1)
+                << queue << ", " << p.name;
+            const LabelStock size{p.name, p.width, p.length, 1, 1, p.width, p.length, 0, 0, 0, 0, 0, 1, 1, p.name};
+            check_page(p, filter, placed_pages(size, device.jobs().at(i)).front(), reference[i]);
+        }
+    }
+}
+
 // A roll of labels of the user's own size, printed to the "PDF file" printer and the saved file sent
 // to a queue whose paper is the roll by `lp`: the page has the paper's whole points, so no filter
 // scales it, and every Code 128 of one-dot modules reads through Ghostscript's and Poppler's raster
@@ -472,32 +569,51 @@ TEST_F(DesktopQueueDots, ARollOfTheQueuesOwnSizeIsNamedByItsPageSize) {
 
 // Labels that reach past the paper are asked about before anything is printed, with the sizes: an
 // A4 sheet on Letter (its fifth row past the paper's end) and a label of 100 x 150 mm on a queue's
-// roll of 150 x 100 mm. Cancel prints nothing, OK prints all the same; labels that fit are not asked
-// about (every other printing test).
+// roll of 150 x 100 mm. So are labels on a paper the queue has none of and makes none to measure
+// (a driverless label printer's, of rolls 62 mm wide): they go on its default roll, from its
+// corner, whether they fit it (50 x 30 mm) or not (70 x 100 mm). Cancel prints nothing, OK prints
+// all the same; labels that fit a paper of the printer's are not asked about (every other printing
+// test).
 TEST_F(DesktopQueueDots, LabelsPastThePaperAreAskedAboutBeforePrinting) {
     struct Case {
-        const char* printer; // "Office" of the tests' desktop printers, else a queue of the roll
+        const char* printer; // "Office" of the tests' desktop printers, else a queue
         LabelStock stock;
-        short paper;          // the printer's paper: a code, else the queue's roll
-        const char* question; // the sizes the question gives
+        short paper;          // the printer's paper: a code, else the queue's roll, else a paper of the stock's size
+        const char* missing;  // the paper the printer has none of, and the one it prints on
+        const char* question; // the sizes the question gives, when the labels do not fit
     };
     const Case cases[] = {
         {"Office",
          {"A4 sheet", 210, 297, 5, 2, 100, 55, 5, 10, 0, 2560, 2560, 2, 10, "A4-"},
          platform::DMPAPER_LETTER,
+         "",
          "they take 205 x 285 mm, the paper is 215.9 x 279.4 mm"},
         {"ZmRoll",
          {"upright roll", 100, 150, 1, 1, 100, 150, 0, 0, 0, 2560, 2560, 2, 1, "UP-"},
          0,
+         "",
          "they take 100 x 150 mm, the paper is 149.9 x 99.8 mm"},
+        {"ZmIppRolls",
+         {"small roll", 50, 30, 1, 1, 50, 30, 0, 0, 0, 2560, 2560, 2, 1, "SM-"},
+         platform::DMPAPER_USER,
+         "no paper of 50 x 30 mm: the labels print on its paper 62.09x99.84mm.Borderless of 62.1 x 99.8 mm",
+         ""},
+        {"ZmIppRolls",
+         {"wide roll", 70, 100, 1, 1, 70, 100, 0, 0, 0, 2560, 2560, 2, 1, "WI-"},
+         platform::DMPAPER_USER,
+         "no paper of 70 x 100 mm: the labels print on its paper 62.09x99.84mm.Borderless of 62.1 x 99.8 mm",
+         "they take 70 x 100 mm, the paper is 62.1 x 99.8 mm"},
     };
     platform::CupsPrinterBackend cups;
     platform::DesktopPrinterBackend desktop(&cups);
     ::printtest::CapturePrinter device;
     ASSERT_TRUE(
         server.add_queue_with_ppd("ZmRoll", device.uri(), ::printtest::office_ppd("gstoraster", false, "Roll150x100")));
+    ASSERT_TRUE(server.add_queue_with_ppd("ZmRolls", "file:/dev/null", ::printtest::label_ppd("gstoraster")));
+    ASSERT_TRUE(server.add_driverless_queue("ZmIppRolls", "ZmRolls"));
+    const LibcupsPresetsLeak leak;
     for (const Case& c : cases) {
-        const bool queue = c.paper == 0;
+        const bool queue = std::string(c.printer) != "Office";
         std::optional<platform::ScopedPrinterBackend> guard;
         if (queue) guard.emplace(&desktop);
         Label label(env);
@@ -506,33 +622,36 @@ TEST_F(DesktopQueueDots, LabelsPastThePaperAreAskedAboutBeforePrinting) {
         setting.printer_name = c.printer;
         setting.LoadDriverDevMode();
         setting.resolution = 0;
+        if (c.paper == platform::DMPAPER_USER) use_printer(label, c.stock, c.printer);
         for (const platform::PaperInfo& p : platform::printer_backend().papers(c.printer))
-            if (queue ? p.name == "Roll150x100" : p.code == c.paper) {
+            if (c.paper == 0 ? p.name == "Roll150x100" : p.code == c.paper) {
                 setting.devmode.set_paper_size(p.code);
                 setting.devmode.set_paper_width(static_cast<short>(p.width));
                 setting.devmode.set_paper_length(static_cast<short>(p.length));
             }
         ASSERT_EQ(label.job->PreparePrintData(), 0);
-        const std::size_t printed = env.printers.documents.size();
+        const std::size_t printed = queue ? server.jobs_taken(c.printer) : env.printers.documents.size();
         for (const int answer : {platform::IDCANCEL, platform::IDOK}) {
             env.messages.messages.clear();
             env.messages.answer = answer;
             EXPECT_EQ(label.job->run_print(false), answer == platform::IDOK) << c.printer;
             ASSERT_EQ(env.messages.messages.size(), 1u) << c.printer;
             const platform::RecordingSink::Message& asked = env.messages.messages.front();
-            EXPECT_NE(asked.text.find(std::string("The labels do not fit the paper of ") + c.printer),
-                      std::string::npos)
+            EXPECT_EQ(asked.text.find(std::string(c.printer) + " has " + c.missing) != std::string::npos,
+                      *c.missing != '\0')
+                << asked.text;
+            EXPECT_EQ(asked.text.find(std::string("The labels do not fit the paper of ") + c.printer) !=
+                          std::string::npos,
+                      *c.question != '\0')
                 << asked.text;
             EXPECT_NE(asked.text.find(c.question), std::string::npos) << asked.text;
             EXPECT_EQ(asked.flags & 0xF, platform::MB_OKCANCEL);
-            if (!queue) {
-                EXPECT_EQ(env.printers.documents.size(), printed + (answer == platform::IDOK ? 1 : 0));
-            }
-        }
-        if (queue) {
-            EXPECT_TRUE(device.wait_jobs(1, 120)) << "the job printed all the same";
+            EXPECT_EQ(queue ? server.jobs_taken(c.printer) : env.printers.documents.size(),
+                      printed + (answer == platform::IDOK ? 1 : 0))
+                << c.printer;
         }
     }
+    EXPECT_TRUE(device.wait_jobs(1, 120)) << "the roll's job printed all the same";
 }
 
 } // namespace
