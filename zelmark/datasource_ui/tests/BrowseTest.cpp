@@ -289,15 +289,15 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
 // the select the wizard's join page reads the table's fields with.
 void BrowseTest::server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login) {
     {
-        zelfeed::CCtrlDatasource c;
-        ASSERT_EQ(c.setup_connection("DSN=" + dsn + ";" + login), 0) << c.last_error();
-        const zelfeed::TableInfo info{"Part`s", "TABLE", ""};
-        ASSERT_EQ(c.setup_recordset(CWizard_datasource_ODBC_join_table::field_select(5, info, driver, {}, {})), 0)
-            << c.last_error();
+        const auto wizard =
+            CWizard_datasource_ODBC_join_table::wizard_database(5, driver, {}, "DSN=" + dsn + ";" + login);
+        ASSERT_EQ(wizard->setup_connection(), 0) << wizard->connection.last_error();
+        zelfeed::CCtrlDatasource& c = wizard->connection;
+        ASSERT_EQ(c.setup_recordset(wizard->table_select(zelfeed::TableInfo{"Part`s", "TABLE", ""})), 0);
         EXPECT_EQ(c.recordset->FieldCount(), 2);
         EXPECT_EQ(c.recordset->GetField(1).Name, "Name's \"x\"");
         c.cut_recordset();
-        c.cut_connection();
+        wizard->cut_connection();
     }
     auto* db = add_odbc(label.doc.database_set, "srv", dsn, driver, {"Part`s"}, login);
     ASSERT_NE(db, nullptr);
