@@ -223,6 +223,55 @@ void BM_CacheFillPeak(benchmark::State& state) {
     state.counters["peak_B/record"] = peak_mb * 1024 * 1024 / rows;
 }
 
+// BM_CustomSelectCount: the rows and columns of a custom select of an SQLite file of N rows through
+// the SQLite3 ODBC driver, measured as the Browse page measures them (the database counts the rows
+// over the select, the driver describes its columns prepared), beside BM_CustomSelectCountByFetching:
+// the select opened and every row stepped through, as they were counted before. Each checks the
+// count and gives the peak resident memory it adds.
+void custom_select_count(benchmark::State& state, bool fetching) {
+    const int records = static_cast<int>(state.range(0));
+    const std::string path = custom_select_file(records);
+    if (path.empty()) {
+        state.SkipWithError("the SQLite file could not be made");
+        return;
+    }
+    double peak_mb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = status_kb("VmRSS:");
+        state.ResumeTiming();
+        zelfeed::CEachDataBase_ODBC db;
+        db.driver = "SQLite3";
+        db.connection_text = "Driver=SQLite3;Database=" + path + ";";
+        db.custom_sql = "select id, name from items;";
+        zelfeed::GridSize size;
+        std::string select, count;
+        bool measured = db.setup_connection() == 0 && db.setup_sql(&select, &count) == 0;
+        if (measured && fetching) {
+            measured = db.connection.setup_recordset(select) == 0;
+            if (measured) {
+                size.columns = static_cast<int>(db.connection.recordset->FieldCount());
+                size.rows = db.connection.recordset->CountRows();
+            }
+            db.connection.cut_recordset();
+        } else if (measured) {
+            measured = db._get_gridSize(&size, select, count) == 0;
+        }
+        db.cut_connection();
+        if (!measured || size.rows != records || size.columns != 2) {
+            state.SkipWithError("the select was not counted right");
+            break;
+        }
+        peak_mb = std::max(peak_mb, static_cast<double>(status_kb("VmHWM:") - before) / 1024);
+    }
+    state.counters["peak_MB"] = peak_mb;
+}
+
+void BM_CustomSelectCount(benchmark::State& state) { custom_select_count(state, false); }
+void BM_CustomSelectCountByFetching(benchmark::State& state) { custom_select_count(state, true); }
+
 // The workbook of bench/Workbook.h, made once.
 constexpr int kWorkbookRecords = benchbook::kRecords;
 
@@ -435,6 +484,8 @@ std::vector<double> ratios(const std::map<std::string, std::vector<double>>& tim
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Sqlite3FileImportAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CacheFillPeak)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomSelectCount)->Arg(2000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CustomSelectCountByFetching)->Arg(2000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkbookAttachAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlrdReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

@@ -50,6 +50,35 @@ void check_driver_file(const std::string& odbc_text) {
         throw _com_error(_com_error::E_FAIL, "The file \"" + file + "\" cannot be read: " + why + ".");
 }
 
+// Connects `link` with the text; throws _com_error with the driver's reason.
+void connect(odbc::Connection& link, const std::string& text, std::string* completed) {
+    if (odbc::ok(link.connect(text, completed))) return;
+    if (!link.env) throw _com_error(_com_error::E_FAIL, "The ODBC driver manager cannot be started.");
+    std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
+    if (diag.empty()) diag = "The data source cannot be connected.";
+    throw _com_error(_com_error::E_FAIL, diag);
+}
+
+// A text the connection reports about itself (SQLGetInfo); empty when it reports none.
+std::string info_text(void* dbc, SQLUSMALLINT what) {
+    char buf[256] = {0};
+    SQLSMALLINT len = 0;
+    return odbc::ok(SQLGetInfo(dbc, what, buf, sizeof buf, &len)) ? std::string(buf) : std::string();
+}
+
+// Whether a MySQL or MariaDB session reads statements and gives results in utf8mb4.
+bool session_in_utf8mb4(void* dbc) {
+    odbc::StmtHandle st = odbc::new_stmt(dbc);
+    if (!st) return false;
+    std::string sql = "SELECT @@character_set_client = 'utf8mb4' AND @@character_set_connection = 'utf8mb4' AND "
+                      "@@character_set_results = 'utf8mb4'";
+    char value[8] = {0};
+    SQLLEN len = 0;
+    return odbc::ok(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)) &&
+           odbc::ok(SQLFetch(st.get())) && odbc::ok(SQLGetData(st.get(), 1, SQL_C_CHAR, value, sizeof value, &len)) &&
+           len != SQL_NULL_DATA && std::strcmp(value, "1") == 0;
+}
+
 } // namespace
 
 std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only) {
@@ -177,25 +206,22 @@ void AdoConnection::Open(const std::string& connection_text) {
     if (!excel) check_driver_file(odbc_text);
     odbc::Connection link;
     std::string completed;
-    if (!odbc::ok(link.connect(odbc_text, &completed))) {
-        if (!link.env) throw _com_error(_com_error::E_FAIL, "The ODBC driver manager cannot be started.");
-        std::string diag = odbc::diagnostics(SQL_HANDLE_DBC, link.dbc.get());
-        if (diag.empty()) diag = "The data source cannot be connected.";
-        throw _com_error(_com_error::E_FAIL, diag);
+    connect(link, odbc_text, &completed);
+    const std::string dbms = info_text(link.dbc.get(), SQL_DBMS_NAME);
+    const SqlDialect& dialect = sql_dialect_of_database(dbms);
+    if (dialect.in_utf8mb4 && !session_in_utf8mb4(link.dbc.get())) {
+        // The data source's character set (CHARSET=gbk...) would have values read and written in it,
+        // while the program's are UTF-8: connected again with the driver's option after the source's.
+        std::string text = odbc_text;
+        if (!text.empty() && text.back() != ';') text += ';';
+        connect(link, text + "CHARSET=utf8mb4;", nullptr);
     }
     link_ = std::move(link);
     complete_ = completed;
     excel_ = std::move(excel);
-
-    char buf[256] = {0};
-    SQLSMALLINT len = 0;
-    SQLHDBC dbc = link_.dbc.get();
-    if (odbc::ok(SQLGetInfo(dbc, SQL_DBMS_NAME, buf, sizeof buf, &len))) dbms_ = buf;
-    std::memset(buf, 0, sizeof buf);
-    std::string quote;
-    if (odbc::ok(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, buf, sizeof buf, &len))) quote = buf;
-    dialect_ = &sql_dialect_of_database(dbms_);
-    double_quote_idents_ = quote == "\"" && !dialect_->reads_brackets;
+    dbms_ = dbms;
+    dialect_ = &dialect;
+    double_quote_idents_ = info_text(link_.dbc.get(), SQL_IDENTIFIER_QUOTE_CHAR) == "\"" && !dialect_->reads_brackets;
 }
 
 void AdoConnection::Close() {
@@ -268,6 +294,17 @@ std::vector<std::string> AdoConnection::ColumnNames(const std::string& table, co
 std::string AdoConnection::adapt_sql(const std::string& sql) const {
     if (double_quote_idents_) return brackets_to_double_quotes(sql);
     return dialect_->markers_in_brackets ? brackets_to_double_quotes(sql, true) : sql;
+}
+
+long AdoConnection::PreparedColumnCount(const std::string& sql) const {
+    odbc::StmtHandle st = link_.dbc ? odbc::new_stmt(link_.dbc.get()) : odbc::StmtHandle();
+    if (!st) return -1;
+    std::string text = adapt_sql(sql);
+    SQLSMALLINT columns = 0;
+    if (!odbc::ok(SQLPrepare(st.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) ||
+        !odbc::ok(SQLNumResultCols(st.get(), &columns)) || columns <= 0)
+        return -1;
+    return columns;
 }
 
 void AdoConnection::Execute(const std::string& sql) {

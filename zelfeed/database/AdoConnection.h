@@ -24,7 +24,8 @@ public:
 
     int State() const { return link_.dbc ? adStateOpen : adStateClosed; }
     // Opens with a connection text; throws _com_error (the object stays closed) on failure,
-    // adErrObjectOpen when already open.
+    // adErrObjectOpen when already open. A MySQL or MariaDB session is made in utf8mb4, whatever
+    // character set its data source names.
     void Open(const std::string& connection_text);
     // Throws adErrObjectClosed when closed.
     void Close();
@@ -33,11 +34,14 @@ public:
 
     // The complete ODBC connection text the driver reported when it connected.
     const std::string& ConnectionString() const { return complete_; }
-    // The driver's DBMS name ("SQLite", "PostgreSQL"...).
+    // The driver's DBMS name ("SQLite", "PostgreSQL"...); empty when closed or when it reports none.
     const std::string& DbmsName() const { return dbms_; }
     // The database the connection is in (its current catalog), as the driver says; empty when it
     // says none or the connection is closed.
     std::string CurrentCatalog() const;
+    // The number of result columns of a statement as the driver describes it prepared, not run; -1
+    // when it describes none so (it cannot prepare it, or tells only once it runs).
+    long PreparedColumnCount(const std::string& sql) const;
     // The statement as the connected database takes it: "[name]" and "`name`" become "name" in
     // double quotes where the database knows only those, and in SQLite where the name is not plain
     // (its driver reads ";", "?" and braces in brackets or grave accents as its own, and SQLite has no

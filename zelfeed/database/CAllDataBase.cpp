@@ -209,8 +209,7 @@ int CAllDataBase::grid_size(GridSize* size, const std::string& select, const std
     size->rows = 0;
     size->columns = 0;
     if (jet.setup_recordset(count) == 0)
-        com_guarded([&] { size->rows = static_cast<int>(jet.recordset->GetCollect(0L).to_int64()); },
-                    shown_at(count_place));
+        com_guarded([&] { size->rows = jet.recordset->GetCollect(0L).to_int64(); }, shown_at(count_place));
     cut_recordset();
     if (jet.setup_recordset(select) == 0)
         com_guarded([&] { size->columns = static_cast<int>(jet.recordset->FieldCount()); }, shown_at(select_place));
@@ -237,7 +236,7 @@ int CAllDataBase::build_data(int* rows, int* columns) {
     GridSize size;
     if (_get_gridSize(&size, select, count) != 0) return 1;
     if (setup_recordset(select) != 0) return 1;
-    *rows = size.rows;
+    *rows = size.counted_rows();
     *columns = size.columns;
     return 0;
 }

@@ -271,7 +271,7 @@ int CAllDataBase_SQLite::build_data(int* rows, int* columns) {
     if (_get_gridSize(&size, select, count) != 0) return fail(kCacheFillFailed);
     if (setup_recordset(select) != 0) return fail(kCacheFillFailed);
     name_cache_columns();
-    *rows = size.rows;
+    *rows = size.counted_rows();
     *columns = size.columns;
     return 0;
 }

@@ -79,7 +79,9 @@ std::string CEachDataBase_ODBC::driver_text() const {
     return d;
 }
 
-OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const { return {.family = &sql_dialect(driver_text())}; }
+OutsideQuery::Dialect CEachDataBase_ODBC::dialect() const {
+    return {.family = &sql_dialect_of_connection(reported_dbms(), driver_text())};
+}
 
 const OutsideQuery::Texts& CEachDataBase_ODBC::texts() const { return kOdbcTexts; }
 

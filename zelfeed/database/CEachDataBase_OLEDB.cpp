@@ -76,13 +76,14 @@ void CEachDataBase_OLEDB::copy(CEachDataBase_OLEDB& t) const {
 }
 
 OutsideQuery::Dialect CEachDataBase_OLEDB::dialect() const {
-    // The Access and Excel kinds, and any text of the Jet providers, are Jet's; the others are of
-    // the provider's family.
+    // The Access and Excel kinds, and any text of the Jet providers, are Jet's whatever reads their
+    // files here; the others are of the database their connection reports.
     std::string named;
     value_of(connection_text, "Provider", &named);
     const SqlDialect& jet = sql_dialect_family("Jet");
     const bool jet_text = kind == 0 || kind == 1 || &sql_dialect(named) == &jet;
-    return {.family = jet_text ? &jet : &sql_dialect(provider), .oracle_keeps_dollar = true};
+    return {.family = jet_text ? &jet : &sql_dialect_of_connection(reported_dbms(), provider),
+            .oracle_keeps_dollar = true};
 }
 
 const OutsideQuery::Texts& CEachDataBase_OLEDB::texts() const { return kOledbTexts; }

@@ -29,6 +29,10 @@ int CEachDataBase_Sql::get_custom_sql(std::string& out) const {
     return 0;
 }
 
+std::string CEachDataBase_Sql::reported_dbms() const {
+    return connection.connection ? connection.connection->DbmsName() : std::string();
+}
+
 OutsideQuery::Source CEachDataBase_Sql::outside_query() { return {*this, sorts, dialect(), texts()}; }
 
 int CEachDataBase_Sql::get_driver_postfix(const std::string& description, std::string* out) {
@@ -40,7 +44,7 @@ std::string CEachDataBase_Sql::modify_table_name(const std::string& source_name)
 }
 
 int CEachDataBase_Sql::enum_tables_in_database(const std::string& text, std::vector<TableInfo>* out) {
-    return OutsideQuery::enum_tables(table_types, text, dialect().family->owners, out, texts().enum_tables);
+    return OutsideQuery::enum_tables(table_types, text, driver_text(), out, texts().enum_tables);
 }
 
 int CEachDataBase_Sql::Judge_join_condition_is_rounded() const { return OutsideQuery::judge_rounded(*this); }

@@ -56,8 +56,11 @@ public:
     int Judge_join_condition_is_rounded() const;
 
 protected:
-    // The SQL forms of the database's driver or provider.
+    // The SQL forms of the database: of the database its open connection reports, else of its
+    // driver's or provider's name.
     virtual OutsideQuery::Dialect dialect() const = 0;
+    // The name the database of the open connection gives itself; empty when it is not open.
+    std::string reported_dbms() const;
     // The kind's texts and error places in the shared steps.
     virtual const OutsideQuery::Texts& texts() const = 0;
     // The driver (ODBC) or provider (OLE DB) named in the SubType text.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
 
 #include "platform/text/Text.h"
 #include "zelfeed/database/AdoErrors.h"
@@ -146,9 +148,10 @@ struct NameForm {
 };
 
 // The select and count of the chosen tables in one name form; 0, or 1 for a condition that names
-// a missing table or field or an unknown operator.
+// a missing table or field or an unknown operator, or whose value the family's literals cannot
+// carry (its table and field in `refused`).
 int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const OutsideQuery::Dialect& d,
-                   const NameForm& form, std::string* select_out, std::string* count_out) {
+                   const NameForm& form, std::string* select_out, std::string* count_out, std::string* refused) {
     std::string select = "Select * From ", count = "Select Count(*) From ";
     for (std::size_t i = 0; i < db.tables.size(); ++i) {
         const CEachTable& t = *db.tables[i];
@@ -167,6 +170,10 @@ int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sor
             std::string column;
             if (!f || t->get_field_name_from_search_condition(c.get(), &column) != 0) return 1;
             if (!known_operator(c->operate)) return 1;
+            if (!d.family->carries(c->value)) {
+                *refused = t->name + "." + c->field;
+                return 1;
+            }
             std::string part = where ? "" : " Where ";
             where = true;
             part += form.table(t->info.table_name) + "." + form.column(column) + c->operate;
@@ -221,17 +228,17 @@ int compose_select(const CEachDataBase_Base& db, const CSort_conditionArray& sor
 } // namespace
 
 int OutsideQuery::build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
-                               std::string* select_out, std::string* count_out) {
+                               std::string* select_out, std::string* count_out, std::string* refused) {
     if (judge_rounded(db) != 0) return kJoinsIncomplete;
-    std::string select, count;
+    std::string select, count, field;
     NameForm form{.owners = false, .dialect = d};
-    int r = compose_select(db, sorts, d, form, &select, &count);
+    int r = compose_select(db, sorts, d, form, &select, &count, refused ? refused : &field);
     if (r != 0) return r;
     // Oracle's names go in double quotes, except in an OLE DB select that holds a "$" (a sheet
     // name), which keeps the bracket form.
     if (owners_form(d, select)) {
         form.owners = true;
-        compose_select(db, sorts, d, form, &select, &count);
+        compose_select(db, sorts, d, form, &select, &count, &field);
     }
     *select_out = select;
     *count_out = count;
@@ -253,10 +260,37 @@ std::string OutsideQuery::row_value(const _variant_t& v) {
 
 namespace {
 
-// Rows and columns of a select without a count text: its columns, then its rows counted as the
-// driver steps through them.
+// The rows of a select as the database counts them over it; none, quietly, when it refuses the
+// count (a derived table of two columns of one name in MySQL and SQL Server, an Order By in SQL
+// Server's).
+std::optional<std::int64_t> database_count(AdoConnection& connection, const std::string& select) {
+    std::optional<std::int64_t> rows;
+    AdoRecordset rs;
+    com_guarded(
+        [&] {
+            rs.Open(OutsideQuery::derived_count(select), connection);
+            if (!rs.EndOfFile()) rows = rs.GetCollect(0L).to_int64();
+        },
+        ignored);
+    return rows;
+}
+
+// Rows and columns of a select without a count text: its rows as its database counts them over
+// it, where it reads such a count, else (or when it refuses it) as the driver steps through them
+// without reading them; its columns as the driver describes it prepared, else from it opened.
 int counted_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const char* count_place,
                  bool stop_on_error) {
+    std::optional<std::int64_t> rows;
+    long columns = -1;
+    if (AdoConnection* c = ds.connection.get(); c && c->State() == AdoConnection::adStateOpen) {
+        if (sql_dialect_of_database(c->DbmsName()).reads_derived_counts) rows = database_count(*c, select);
+        if (rows) columns = c->PreparedColumnCount(select);
+    }
+    if (rows && columns >= 0) {
+        size->rows = *rows;
+        size->columns = static_cast<int>(columns);
+        return 0;
+    }
     int r = ds.setup_recordset(select);
     if (r != 0) {
         ds.cut_recordset();
@@ -265,13 +299,20 @@ int counted_size(CCtrlDatasource& ds, GridSize* size, const std::string& select,
         return r;
     }
     size->columns = static_cast<int>(ds.recordset->FieldCount());
-    const bool read =
-        com_guarded([&] { size->rows = static_cast<int>(ds.recordset->CountRows()); }, shown_at(count_place));
+    bool read = true;
+    if (rows) size->rows = *rows;
+    else read = com_guarded([&] { size->rows = ds.recordset->CountRows(); }, shown_at(count_place));
     ds.cut_recordset();
     return !read && stop_on_error ? 1 : 0;
 }
 
 } // namespace
+
+std::string OutsideQuery::derived_count(const std::string& select) {
+    std::size_t end = select.size();
+    while (end > 0 && (select[end - 1] == ';' || std::isspace(static_cast<unsigned char>(select[end - 1])))) --end;
+    return "Select Count(*) From (\n" + select.substr(0, end) + "\n) t";
+}
 
 int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
                             const char* count_place, const char* select_place, bool stop_on_error) {
@@ -282,8 +323,7 @@ int OutsideQuery::grid_size(CCtrlDatasource& ds, GridSize* size, const std::stri
         size->columns = 0;
         return r;
     }
-    bool read = com_guarded([&] { size->rows = static_cast<int>(ds.recordset->GetCollect(0L).to_int64()); },
-                            shown_at(count_place));
+    bool read = com_guarded([&] { size->rows = ds.recordset->GetCollect(0L).to_int64(); }, shown_at(count_place));
     ds.cut_recordset();
     if (!read && stop_on_error) return 1;
     r = ds.setup_recordset(select);
@@ -426,10 +466,11 @@ int OutsideQuery::driver_postfix(const std::string& description, std::string* ou
     return 0;
 }
 
-int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const std::string& text, bool oracle,
-                              std::vector<TableInfo>* out, const char* place) {
+int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const std::string& text,
+                              const std::string& driver, std::vector<TableInfo>* out, const char* place) {
     CCtrlDatasource ds;
     if (ds.setup_connection(text) != 0) return 1;
+    const bool owners = sql_dialect_of_connection(ds.connection->DbmsName(), driver).owners;
     out->clear();
     std::string types;
     for (const auto& t : table_types) types += (types.empty() ? "'" : ",'") + t + "'";
@@ -447,7 +488,7 @@ int OutsideQuery::enum_tables(const std::vector<std::string>& table_types, const
                     schema.GetCollect("TABLE_NAME").to_text(info.table_name);
                     info.table_type = type;
                     _variant_t s = schema.GetCollect("TABLE_SCHEMA");
-                    if (oracle && !s.is_empty_or_null()) s.to_text(info.table_schema);
+                    if (owners && !s.is_empty_or_null()) s.to_text(info.table_schema);
                     out->push_back(info);
                     break;
                 }
@@ -552,8 +593,13 @@ int OutsideQuery::setup_sql(const Source& s, std::string* select, std::string* c
         count->clear();
         return 0;
     }
-    int r = build_select(s.db, s.sorts, s.dialect, select, count);
+    std::string refused;
+    int r = build_select(s.db, s.sorts, s.dialect, select, count, &refused);
     if (r == kJoinsIncomplete) show_message(translate(s.texts.incomplete));
+    if (!refused.empty())
+        show_message(platform::text::fill_s(
+            translate("The search value of %s holds a NUL character, which this database cannot search for."),
+            refused));
     return r;
 }
 

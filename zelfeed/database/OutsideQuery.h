@@ -69,16 +69,22 @@ public:
     // "Select C From T" with the family's forms.
     static std::string column_select(const TableInfo& table, const std::string& column, const Dialect& d);
     // Select and count of the chosen tables with their searches, joins and sorts; 0, 1 when a
-    // condition names a missing table or field or an unknown operator, kJoinsIncomplete for joins that
+    // condition names a missing table or field or an unknown operator or searches for a value the
+    // family cannot write (a NUL: its table and field in `refused`), kJoinsIncomplete for joins that
     // leave a table out (the caller shows its message).
     static int build_select(const CEachDataBase_Base& db, const CSort_conditionArray& sorts, const Dialect& d,
-                            std::string* select, std::string* count);
+                            std::string* select, std::string* count, std::string* refused = nullptr);
 
+    // "Select Count(*) From (<select>) t", the select without its trailing ";" and blanks, on lines
+    // of its own (a comment ending it stays there).
+    static std::string derived_count(const std::string& select);
     // One value in a row text.
     static std::string row_value(const _variant_t& v);
     // Rows and columns of a query; the places name the count and the select step. A read error
     // is shown and, with `stop_on_error`, ends the measuring with 1. Without a count text the
-    // select's rows are counted as they are fetched.
+    // select's rows are counted by its database (derived_count), where that reads and takes such a
+    // count, else as the driver steps through them, and its columns come from the select prepared
+    // where the driver describes it so.
     static int grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
                          const char* count_place, const char* select_place, bool stop_on_error);
     // With the select open: moves to the window start (errors ignored) and stores up to 500 row
@@ -99,10 +105,11 @@ public:
     static std::string fieldlist_for_template(const CEachTable* table);
     // Appends every part of a driver's description from a "*" to the next ",", ";", " " or ")".
     static int driver_postfix(const std::string& description, std::string* out);
-    // The tables of the listed types in the database of a connection text (owners only with
-    // `oracle`); 0, or 1 when it cannot be opened or listed (shown at `place`).
-    static int enum_tables(const std::vector<std::string>& table_types, const std::string& text, bool oracle,
-                           std::vector<TableInfo>* out, const char* place);
+    // The tables of the listed types in the database of a connection text (their owners where the
+    // database the connection reports, else `driver`, is of a family that names them); 0, or 1 when
+    // it cannot be opened or listed (shown at `place`).
+    static int enum_tables(const std::vector<std::string>& table_types, const std::string& text,
+                           const std::string& driver, std::vector<TableInfo>* out, const char* place);
     // How many columns the table's select gives; 0, or the failure of the select.
     static int column_count(CCtrlDatasource& ds, const CEachTable& table, const Dialect& d, int* count);
     // The names of the result columns of the table's select (`names`, in order), as its catalog
@@ -118,8 +125,9 @@ public:
     static int column_names(const CEachDataBase_Base& db, const std::string& connection_text,
                             std::vector<std::string>& names, std::vector<std::string>& second, const std::string& table,
                             const std::string& field);
-    // The custom select with an empty count (its rows are counted as they are fetched: no one count
-    // text fits every select list in every family), or build_select (its joins message shown).
+    // The custom select with an empty count (grid_size counts its rows: no one count text fits every
+    // select in every family), or build_select (its joins message, or the reason it refuses a search
+    // value, shown).
     static int setup_sql(const Source& s, std::string* select, std::string* count);
     // grid_size with the kind's places.
     static int grid_size(const Source& s, GridSize* size, const std::string& select, const std::string& count);

@@ -10,7 +10,7 @@ namespace {
 // In the order they are tried: a name of two families is the first's.
 constexpr std::array<SqlDialect, 8> kDialects = {{
     {.family = "Oracle",
-     .drivers = {"Oracle", "MSDAORA", "MSDASQL.1"},
+     .drivers = {"Oracle", "MSDAORA"},
      .databases = {"Oracle"},
      .open = '[', // the form of a select that keeps its brackets (an OLE DB sheet name holding "$")
      .close = ']',
@@ -31,6 +31,7 @@ constexpr std::array<SqlDialect, 8> kDialects = {{
      .open = '`',
      .close = '`',
      .lists_every_catalog = true,
+     .in_utf8mb4 = true,
      .backslash = SqlDialect::Backslash::hex_string},
     {.family = "Jet",
      .drivers = {"^Microsoft&(*.", "^Microsoft.Jet.OLEDB", "^Microsoft.ACE.OLEDB"},
@@ -44,7 +45,11 @@ constexpr std::array<SqlDialect, 8> kDialects = {{
      .databases = {"MDB"},
      .open = '[',
      .close = ']',
-     .reads_brackets = true},
+     .reads_brackets = true,
+     .reads_derived_counts = false},
+    // The forms of no family: names of none, and the OLE DB provider of ODBC, which names no database
+    // (the one its connection reports has its row).
+    {.family = "standard", .drivers = {"^MSDASQL"}, .databases = {}},
     // Any other name holding "SQL" takes SQL Server's form.
     {.family = "SQL Server",
      .drivers = {"SQL Server", "SQL Native Client", "SQLNCLI", "SQLOLEDB", "FreeTDS", "SQL"},
@@ -52,8 +57,10 @@ constexpr std::array<SqlDialect, 8> kDialects = {{
      .open = '[',
      .close = ']',
      .reads_brackets = true},
-    {.family = "standard", .drivers = {}, .databases = {}},
 }};
+
+constexpr const SqlDialect& kStandard = kDialects[6];
+static_assert(kStandard.family == "standard");
 
 bool holds(std::string_view name, std::string_view mark) {
     if (mark.empty()) return false;
@@ -77,7 +84,7 @@ const SqlDialect& row_of(std::string_view name, std::array<std::string_view, N> 
         for (std::string_view mark : d.*marks)
             if (holds(name, mark)) return d;
     }
-    return kDialects.back();
+    return kStandard;
 }
 
 } // namespace
@@ -88,13 +95,14 @@ std::string SqlDialect::quote(std::string_view name) const {
     return out;
 }
 
+bool SqlDialect::carries(std::string_view value) const {
+    return backslash == Backslash::hex_string || value.find('\0') == std::string_view::npos;
+}
+
 std::string SqlDialect::literal(std::string_view value) const {
     std::string out;
-    if (value.find('\\') == std::string_view::npos || backslash == Backslash::plain) {
-        sql::append_quoted(out, value, '\'', '\'', '\'');
-        return out;
-    }
-    if (backslash == Backslash::hex_string) {
+    if (backslash == Backslash::hex_string &&
+        value.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
         static constexpr char kHex[] = "0123456789ABCDEF";
         out = "_utf8mb4 X'";
         for (const char c : value) {
@@ -104,22 +112,30 @@ std::string SqlDialect::literal(std::string_view value) const {
         }
         return out + "'";
     }
-    out = "E'";
-    for (const char c : value) {
-        if (c == '\\' || c == '\'') out += c;
-        out += c;
+    if (backslash == Backslash::escape_string && value.find('\\') != std::string_view::npos) {
+        out = "E'";
+        for (const char c : value) {
+            if (c == '\\' || c == '\'') out += c;
+            out += c;
+        }
+        return out + "'";
     }
-    return out + "'";
+    sql::append_quoted(out, value, '\'', '\'', '\'');
+    return out;
 }
 
 const SqlDialect& sql_dialect(std::string_view driver) { return row_of(driver, &SqlDialect::drivers); }
 
 const SqlDialect& sql_dialect_of_database(std::string_view dbms) { return row_of(dbms, &SqlDialect::databases); }
 
+const SqlDialect& sql_dialect_of_connection(std::string_view dbms, std::string_view driver) {
+    return dbms.empty() ? sql_dialect(driver) : sql_dialect_of_database(dbms);
+}
+
 const SqlDialect& sql_dialect_family(std::string_view family) {
     for (const SqlDialect& d : kDialects)
         if (d.family == family) return d;
-    return kDialects.back();
+    return kStandard;
 }
 
 } // namespace zelfeed

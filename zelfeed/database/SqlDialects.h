@@ -18,7 +18,8 @@ struct SqlDialect {
     enum class Backslash {
         plain,         // "\" is a character like any other
         escape_string, // E'...' with "\" doubled (PostgreSQL, whatever standard_conforming_strings)
-        hex_string,    // _utf8mb4 X'...', the UTF-8 bytes in hex (MySQL, with NO_BACKSLASH_ESCAPES or without)
+        hex_string,    // _utf8mb4 X'...', the UTF-8 bytes in hex (MySQL, with NO_BACKSLASH_ESCAPES or without);
+                       // a value holding NUL too
     };
 
     std::string_view family;
@@ -38,10 +39,16 @@ struct SqlDialect {
                                       // accents as its own: such names go in double quotes
     bool lists_every_catalog = false; // its driver lists the tables of every database of the server
                                       // unless the listing names one: it names the connection's own
+    bool reads_derived_counts = true; // it reads "Select Count(*) From (<select>) t"
+    bool in_utf8mb4 = false;          // its connections are made in utf8mb4 (the driver's CHARSET), whatever
+                                      // character set the data source names
     Backslash backslash = Backslash::plain;
 
     // The name in the family's quotes.
     ZELFEED_EXPORT std::string quote(std::string_view name) const;
+    // Whether literal() carries the value as it stands: a value holding NUL only in MySQL's hex form
+    // (a statement text ends at its first NUL).
+    ZELFEED_EXPORT bool carries(std::string_view value) const;
     // The value as a string literal of the family.
     ZELFEED_EXPORT std::string literal(std::string_view value) const;
 };
@@ -51,6 +58,10 @@ struct SqlDialect {
 ZELFEED_EXPORT const SqlDialect& sql_dialect(std::string_view driver);
 // The row of the database a connection reports.
 ZELFEED_EXPORT const SqlDialect& sql_dialect_of_database(std::string_view dbms);
+// The row of a connection: that of the database it reports (SQL_DBMS_NAME), whatever its driver or
+// provider is named (a library's path, a bridge); that of the driver's or provider's name when it
+// reports none (or is not open: `dbms` empty).
+ZELFEED_EXPORT const SqlDialect& sql_dialect_of_connection(std::string_view dbms, std::string_view driver);
 // The row of a family by its name; "standard" for none.
 ZELFEED_EXPORT const SqlDialect& sql_dialect_family(std::string_view family);
 

@@ -153,7 +153,7 @@ int CDatasource_property_page_browse::show_data(zelfeed::CAllDataBase_SQLite* se
             result = kShowFailed;
         } else {
             set->grid_size = size;
-            result = fill_grid_from_set(set, size.rows, size.columns);
+            result = fill_grid_from_set(set, size.counted_rows(), size.columns);
         }
     }
     if (result != 0) clear_grid();
@@ -172,7 +172,7 @@ int CDatasource_property_page_browse::show_sized(CEachDataBase_Base* database, c
     }
     database->grid_size = size;
     database->fetch_count = size.columns;
-    return fill_grid_from_database(database, size.rows, size.columns) == 0 ? 0 : kShowFailed;
+    return fill_grid_from_database(database, size.counted_rows(), size.columns) == 0 ? 0 : kShowFailed;
 }
 
 int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database) {
@@ -193,7 +193,7 @@ int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database
         if (result == 0) {
             database->grid_size = size;
             database->fetch_count = size.columns;
-            result = fill_grid_from_database(database, size.rows, size.columns) == 0 ? 0 : kShowFailed;
+            result = fill_grid_from_database(database, size.counted_rows(), size.columns) == 0 ? 0 : kShowFailed;
         }
     });
     if (result != 0) clear_grid();

@@ -46,12 +46,8 @@ void CWizard_datasource_ODBC_join_table::delete_all_joins() {
     if (grid) dsui::grid_reset(*grid);
 }
 
-std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const zelfeed::TableInfo& table,
-                                                             const std::string& odbc_driver,
-                                                             const std::string& oledb_provider,
-                                                             const std::string& connection_text) {
-    // The database the wizard builds of the kind: its select is the one the program reads the
-    // table with.
+std::unique_ptr<zelfeed::CEachDataBase_Sql> CWizard_datasource_ODBC_join_table::wizard_database(
+    int kind, const std::string& odbc_driver, const std::string& oledb_provider, const std::string& connection_text) {
     std::unique_ptr<zelfeed::CEachDataBase_Sql> db;
     switch (kind) {
     case 0: db = std::make_unique<zelfeed::CEachDataBase_access>(); break;
@@ -72,7 +68,7 @@ std::string CWizard_datasource_ODBC_join_table::field_select(int kind, const zel
     }
     }
     db->connection_text = connection_text;
-    return db->table_select(table);
+    return db;
 }
 
 void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const std::string& text) {
@@ -93,13 +89,13 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
                 owner = t.table_schema;
                 break;
             }
-        const std::string connection_text = w->connection_text_of(kind);
         const zelfeed::TableInfo table{source, {}, owner};
-        const std::string select = field_select(kind, table, driver, wizard_oledb_provider(), connection_text);
-        zelfeed::CCtrlDatasource c;
-        if (c.setup_connection(connection_text) != 0) return;
-        if (c.setup_recordset(select) != 0) {
-            c.cut_connection();
+        const std::unique_ptr<zelfeed::CEachDataBase_Sql> db =
+            wizard_database(kind, driver, wizard_oledb_provider(), w->connection_text_of(kind));
+        if (db->setup_connection() != 0) return;
+        zelfeed::CCtrlDatasource& c = db->connection;
+        if (c.setup_recordset(db->table_select(table)) != 0) {
+            db->cut_connection();
             return;
         }
         std::vector<std::string> names;
@@ -107,7 +103,7 @@ void CWizard_datasource_ODBC_join_table::on_cell_choice(int row, int col, const 
         zelfeed::OutsideQuery::whole_column_names(c, table, names);
         grid->SetColumnCombo(col + 1, names);
         c.cut_recordset();
-        c.cut_connection();
+        db->cut_connection();
     } else if (col == 5) {
         dsui::complete_join_row(*grid, row, true);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
@@ -27,6 +29,15 @@ CEachTable* add_table(CEachDataBase_Base& db, const std::string& source, const s
     }
     db.tables.push_back(std::move(t));
     return db.tables.back().get();
+}
+
+// A search of the table's field, the last of its conditions.
+void add_search(CEachTable* table, const std::string& field, const std::string& op, const std::string& value) {
+    CSearch_condition* s = table->searches.NewSearch_condition();
+    s->field = field;
+    s->operate = op;
+    s->value = value;
+    s->connective = "end";
 }
 
 std::pair<int, std::pair<std::string, std::string>> sql_of(CEachDataBase_ODBC& db) {
@@ -225,7 +236,7 @@ TEST(OdbcSelect, TextsForTablesConditionsAndDrivers) {
     t->info.table_schema = "S";
     EXPECT_EQ(sql_of(ora).second.first, "Select * From \"S\".\"T\" ");
 
-    // Custom SQL: the select as stored, no count text (its rows are counted as they are fetched).
+    // Custom SQL: the select as stored, no count text (grid_size counts its rows).
     CEachDataBase_ODBC custom;
     custom.custom_sql = "Select a, b From t Order By a;";
     EXPECT_EQ(sql_of(custom).second, std::make_pair(custom.custom_sql, std::string()));
@@ -282,8 +293,9 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
         EXPECT_EQ(d.names_from_catalog, c.catalog) << c.driver;
         EXPECT_EQ(d.owners, std::string_view(c.family) == "Oracle") << c.driver;
     }
-    // Every byte of a value holding "\" in MySQL's form, as UTF-8 in hex.
+    // Every byte of a value holding "\" or NUL in MySQL's form, as UTF-8 in hex.
     EXPECT_EQ(sql_dialect_family("MySQL").literal("\\\xC3\xA9\x01\xFF"), "_utf8mb4 X'5CC3A901FF'");
+    EXPECT_EQ(sql_dialect_family("MySQL").literal(std::string("a\0b", 3)), "_utf8mb4 X'610062'");
     // The names databases give themselves: what each reads itself.
     const std::pair<const char*, const char*> databases[] = {
         {"SQLite", "SQLite"}, {"PostgreSQL", "PostgreSQL"}, {"Microsoft SQL Server", "SQL Server"},
@@ -293,6 +305,31 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
     for (const auto& [dbms, family] : databases) EXPECT_EQ(sql_dialect_of_database(dbms).family, family) << dbms;
     EXPECT_TRUE(sql_dialect_of_database("SQLite").reads_brackets);
     EXPECT_FALSE(sql_dialect_of_database("PostgreSQL").reads_brackets);
+    // A connection's row is that of the database it reports, whatever its driver or provider is
+    // named; the driver's name tells only where it reports none.
+    const char* const kMariadbLibrary = "/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so";
+    const std::tuple<const char*, const char*, const char*> connections[] = {
+        {"MariaDB", kMariadbLibrary, "MySQL"},
+        {"", kMariadbLibrary, "standard"},
+        {"MySQL", "MariaDB Unicode", "MySQL"},
+        {"SQLite", "MSDASQL.1", "SQLite"},
+        {"PostgreSQL", "MSDASQL.1", "PostgreSQL"},
+        {"Oracle", "MSDASQL.1", "Oracle"},
+        {"", "MSDASQL.1", "standard"},
+        {"Microsoft SQL Server", "FreeTDS", "SQL Server"},
+        {"", "FreeTDS", "SQL Server"},
+        {"Firebird", "Some SQL driver", "standard"},
+        {"MDBTOOLS", "MDBTools", "Access"},
+    };
+    for (const auto& [dbms, driver, family] : connections)
+        EXPECT_EQ(sql_dialect_of_connection(dbms, driver).family, family) << dbms << " / " << driver;
+    // Every family counts a select as a derived table, but MDBTools' Access.
+    EXPECT_FALSE(sql_dialect_family("Access").reads_derived_counts);
+    EXPECT_TRUE(sql_dialect_family("SQL Server").reads_derived_counts);
+    EXPECT_EQ(OutsideQuery::derived_count("select a from t order by a; \n;\n"),
+              "Select Count(*) From (\nselect a from t order by a\n) t");
+    EXPECT_EQ(OutsideQuery::derived_count("select a from t -- all"),
+              "Select Count(*) From (\nselect a from t -- all\n) t");
 
     // Through the ODBC kind: a keyword column searched and sorted in its driver's form.
     for (const auto& [driver, where] : {std::pair<const char*, const char*>{"SQLite3", "\"T\".\"Order\">2"},
@@ -302,13 +339,32 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
                                         {"Microsoft Text Driver (*.txt; *.csv)", "[T].[Order]>2"}}) {
         CEachDataBase_ODBC db;
         db.driver = driver;
-        CEachTable* t = add_table(db, "T", "T", {{"Order", "INTEGER"}});
-        CSearch_condition* s = t->searches.NewSearch_condition();
-        s->field = "Order";
-        s->operate = ">";
-        s->value = "2";
-        s->connective = "end";
+        add_search(add_table(db, "T", "T", {{"Order", "INTEGER"}}), "Order", ">", "2");
         EXPECT_NE(sql_of(db).second.first.find(where), std::string::npos) << driver << ": " << sql_of(db).second.first;
+    }
+}
+
+// A search value holding NUL, which ends a statement's text: searched for in MySQL's hex form,
+// refused with the reason by the families that have no literal to carry it.
+TEST(OdbcSelect, SearchValueHoldingNul) {
+    testsupport::RecordingMessages messages;
+    for (const char* driver : {"MariaDB Unicode", "SQLite3", "PostgreSQL Unicode", "FreeTDS"}) {
+        CEachDataBase_ODBC db;
+        db.driver = driver;
+        add_search(add_table(db, "T", "Items", {{"Name", "TEXT"}}), "Name", "=", std::string("a\0b", 3));
+        messages.messages.clear();
+        const auto [result, texts] = sql_of(db);
+        if (std::string_view(driver) == "MariaDB Unicode") {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(texts.first.find("`T`.`Name`=_utf8mb4 X'610062'"), std::string::npos) << texts.first;
+            EXPECT_TRUE(messages.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(result, 1) << driver;
+        EXPECT_EQ(texts.first, "untouched") << driver;
+        ASSERT_EQ(messages.messages.size(), 1u) << driver;
+        EXPECT_EQ(messages.messages[0].text,
+                  "The search value of Items.Name holds a NUL character, which this database cannot search for.");
     }
 }
 

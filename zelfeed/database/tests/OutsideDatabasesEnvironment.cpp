@@ -145,10 +145,13 @@ std::string MariaServer::odbc_text(const std::string& init) const {
     return text;
 }
 
-void MariaServer::add_dsn(const std::string& name, const std::string& init) const {
+void MariaServer::add_dsn(const std::string& name, const std::string& init,
+                          const std::vector<std::pair<std::string, std::string>>& more,
+                          const std::string& driver) const {
     std::vector<std::pair<std::string, std::string>> keys = {
-        {"Driver", "MariaDB Unicode"}, {"SOCKET", socket}, {"DATABASE", database}, {"USER", user}};
+        {"Driver", driver}, {"SOCKET", socket}, {"DATABASE", database}, {"USER", user}};
     if (!init.empty()) keys.emplace_back("INITSTMT", init);
+    keys.insert(keys.end(), more.begin(), more.end());
     zmtest::add_dsn(name, keys);
 }
 

@@ -61,8 +61,11 @@ struct MariaServer {
     bool ok() const { return !socket.empty(); }
     // An ODBC text for the database; `init` is run on every connection ("SET sql_mode=...").
     std::string odbc_text(const std::string& init = {}) const;
-    // Adds (or replaces) a data source of the database that runs `init` on every connection.
-    void add_dsn(const std::string& name, const std::string& init = {}) const;
+    // Adds (or replaces) a data source of the database that runs `init` on every connection, with
+    // further keys of the driver, through `driver` (a name of the registry or a library's path).
+    void add_dsn(const std::string& name, const std::string& init = {},
+                 const std::vector<std::pair<std::string, std::string>>& more = {},
+                 const std::string& driver = "MariaDB Unicode") const;
 };
 const MariaServer& maria_server();
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/common/LiveTest.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -689,16 +690,194 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
                                           "PostgreSQL Unicode", "name", "name4");
 }
 
+namespace {
+
+// The keyword tables in the MariaDB server's database; MariaDB holds "Name" and "name" for one
+// column name, as SQLite does.
+void maria_keyword_tables(const zmtest::MariaServer& maria) {
+    std::vector<std::string> sql = keyword_tables("nom");
+    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
+    zmtest::odbc_exec(maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), sql);
+}
+
+// A search of the table's field, its only condition.
+void search_only(CEachTable* table, const std::string& field, const std::string& value) {
+    table->searches.clear();
+    CSearch_condition* s = table->searches.NewSearch_condition();
+    s->field = field;
+    s->operate = "=";
+    s->value = value;
+    s->connective = "end";
+}
+
+} // namespace
+
 TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughMariadb) {
     const auto& maria = zmtest::maria_server();
     if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
     ASSERT_TRUE(maria.ok()) << maria.error;
-    // MariaDB holds "Name" and "name" for one column name, as SQLite does.
-    std::vector<std::string> sql = keyword_tables("nom");
-    sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
-    zmtest::odbc_exec(maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), sql);
+    maria_keyword_tables(maria);
     // Sessions that read "\" in quotes as an escape (the server's default) and as a character.
     maria.add_dsn("zm_maria_plain", "SET sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
     keyword_columns_through_the_odbc_kind({"DSN=" + maria.dsn + ";", "DSN=zm_maria_plain;"}, "MariaDB Unicode", "nom",
                                           "nom");
+}
+
+// A MariaDB data source whose Driver line is the driver library's path, which the wizard stores as
+// its driver's name: the keyword tables chosen with ANSI's modes (names in double quotes too, "\" an
+// escape), searched for every note in those, in the server's default mode (names in grave accents
+// alone) and with "\" a character, and cached; and the same source through the OLE DB bridge to
+// ODBC.
+TEST(OutsideKindsLive, MariadbDataSourceNamingItsDriverByPath) {
+    const auto& maria = zmtest::maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    maria_keyword_tables(maria);
+    const std::string library = testsupport::use_test_odbc().driver_library("MariaDB Unicode");
+    ASSERT_TRUE(std::filesystem::path(library).is_absolute()) << library;
+    maria.add_dsn("zm_maria_path", {}, {}, library);
+    maria.add_dsn("zm_maria_path_ansi", "SET sql_mode=ANSI", {}, library);
+    maria.add_dsn("zm_maria_path_plain", "SET sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')", {}, library);
+    keyword_columns_through_the_odbc_kind({"DSN=zm_maria_path_ansi;", "DSN=zm_maria_path;", "DSN=zm_maria_path_plain;"},
+                                          library, "nom", "nom");
+
+    zmtest::ErrorDialogs messages;
+    for (const char* source : {"zm_maria_path", "zm_maria_path_ansi"}) {
+        CEachDataBase_OLEDB bridge;
+        bridge.provider = "MSDASQL.1";
+        bridge.connection_text = std::string("Provider=MSDASQL.1;Data Source=") + source;
+        ASSERT_EQ(bridge.setup_connection(), 0) << bridge.connection.last_error();
+        CEachTable* lines = nullptr;
+        ASSERT_EQ(bridge.create_table(TableInfo{"Lines", "TABLE", ""}, "Lines", &lines), 0) << source;
+        search_only(lines, "Note's \"x\"", kNotes[3]);
+        std::string select, count;
+        ASSERT_EQ(bridge.setup_sql(&select, &count), 0);
+        GridSize size;
+        ASSERT_EQ(bridge._get_gridSize(&size, select, count), 0) << select;
+        EXPECT_EQ(size.rows, 1) << source << ": " << select;
+        bridge.cut_connection();
+    }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
+// MariaDB data sources in GBK and in Big5 (their CHARSET): a value of Chinese letters, one of
+// accented letters and one holding NUL are each found in their one record, and every value is read
+// as it is stored.
+TEST(OutsideKindsLive, MariadbDataSourcesInOtherCharacterSets) {
+    const auto& maria = zmtest::maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    const std::vector<std::string> words = {"\xE5\xBC\xA0\xE4\xB8\x89", "caf\xC3\xA9", std::string("a\0b", 3),
+                                            "\xE8\x87\xBA\xE7\x81\xA3"}; // 张三, café, a NUL b, 臺灣
+    zmtest::odbc_exec(maria.odbc_text(),
+                      {"DROP TABLE IF EXISTS Words", "CREATE TABLE Words (id INTEGER, word VARCHAR(20))",
+                       "INSERT INTO Words VALUES (1, '" + words[0] + "'), (2, '" + words[1] +
+                           "'), (3, CONCAT('a', CHAR(0), 'b')), (4, '" + words[3] + "')"});
+    zmtest::ErrorDialogs messages;
+    for (const char* charset : {"gbk", "big5"}) {
+        const std::string dsn = std::string("zm_maria_") + charset;
+        maria.add_dsn(dsn, {}, {{"CHARSET", charset}});
+        CEachDataBase_ODBC odbc;
+        odbc.driver = "MariaDB Unicode";
+        odbc.connection_text = "DSN=" + dsn + ";";
+        ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
+        CEachTable* table = nullptr;
+        ASSERT_EQ(odbc.create_table(TableInfo{"Words", "TABLE", ""}, "Words", &table), 0);
+        std::vector<std::string> values;
+        ASSERT_EQ(odbc.get_column_data("Words", "word", values), 0);
+        EXPECT_EQ(values, words) << charset;
+        for (std::size_t n = 0; n < words.size(); ++n) {
+            search_only(table, "word", words[n]);
+            std::string select, count;
+            ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
+            GridSize size;
+            ASSERT_EQ(odbc._get_gridSize(&size, select, count), 0) << charset << ": " << select;
+            EXPECT_EQ(size.rows, 1) << charset << ": " << select;
+            odbc.fetch_count = size.columns;
+            ASSERT_EQ(odbc.FetchData(1), 0);
+            EXPECT_EQ(odbc.row_texts[1].substr(0, 3), std::to_string(n + 1) + "^~") << charset << ": " << select;
+        }
+        odbc.cut_connection();
+    }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
+namespace {
+
+// The rows the MariaDB session of a connection has sent so far.
+long long rows_sent(AdoConnection& connection) {
+    AdoRecordset rs;
+    rs.Open("SHOW SESSION STATUS LIKE 'Rows_sent'", connection);
+    const long long sent = rs.GetCollect(1L).to_int64();
+    rs.Close();
+    return sent;
+}
+
+} // namespace
+
+// Custom selects of 1,000 rows (and the same selects ending in ";", in a comment, with an Order By)
+// measured as the Browse page measures them on SQLite, PostgreSQL and MariaDB: counted by the
+// database over the select (MariaDB sends a few rows, not the 1,000), and, where it refuses to
+// count so (two columns of one name, in MariaDB), row by row; no error shown. A count beyond an int
+// is kept whole.
+TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
+    zmtest::ErrorDialogs messages;
+    const std::vector<std::string> setup = {"DROP TABLE IF EXISTS counted",
+                                            "CREATE TABLE counted (id INTEGER, name VARCHAR(20))"};
+    std::string rows;
+    for (int i = 1; i <= 1000; ++i) rows += (i > 1 ? ",(" : "(") + std::to_string(i) + ",'n" + std::to_string(i) + "')";
+    std::vector<std::pair<std::string, std::string>> sources; // connection text, driver
+    zmtest::make_sqlite_dsn("zm_counted", {setup[1], "INSERT INTO counted VALUES " + rows});
+    sources.emplace_back("DSN=zm_counted;", "SQLite3");
+    const auto& pg = zmtest::pg_server();
+    if (pg.ok()) {
+        zmtest::odbc_exec(pg.odbc_text(), {setup[0], setup[1], "INSERT INTO counted VALUES " + rows});
+        sources.emplace_back(pg.odbc_text(), "PostgreSQL Unicode");
+    }
+    const auto& maria = zmtest::maria_server();
+    if (maria.ok()) {
+        zmtest::odbc_exec(maria.odbc_text(), {setup[0], setup[1], "INSERT INTO counted VALUES " + rows});
+        sources.emplace_back(maria.odbc_text(), "MariaDB Unicode");
+    }
+    const std::pair<const char*, int> cases[] = {
+        {"select id, name from counted", 2},
+        {"select name from counted order by name desc;\n", 1},
+        {"select id from counted where id > 10 -- every other row\n", 1},
+        {"select a.id, b.id, a.name from counted a join counted b on b.id = a.id order by a.id;", 3},
+    };
+    for (const auto& [text, driver] : sources) {
+        CEachDataBase_ODBC odbc;
+        odbc.driver = driver;
+        odbc.connection_text = text;
+        ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
+        AdoConnection& connection = *odbc.connection.connection;
+        for (const auto& [sql, columns] : cases) {
+            odbc.custom_sql = sql;
+            std::string select, count;
+            ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
+            const long long sent = driver == "MariaDB Unicode" ? rows_sent(connection) : 0;
+            GridSize size;
+            ASSERT_EQ(odbc._get_gridSize(&size, select, count), 0) << driver << ": " << sql;
+            EXPECT_EQ(size.rows, std::string_view(sql).find("> 10") != std::string_view::npos ? 990 : 1000)
+                << driver << ": " << sql;
+            EXPECT_EQ(size.columns, columns) << driver << ": " << sql;
+            // Only the select of two columns named id is stepped through.
+            if (driver == "MariaDB Unicode") {
+                const bool stepped = rows_sent(connection) - sent > 900;
+                EXPECT_EQ(stepped, std::string_view(sql).find("a.id") != std::string_view::npos) << sql;
+            }
+        }
+        if (driver == "SQLite3") {
+            GridSize size;
+            ASSERT_EQ(odbc._get_gridSize(&size, "Select 1", "Select 3000000000"), 0);
+            EXPECT_EQ(size.rows, 3000000000LL);
+            EXPECT_EQ(size.counted_rows(), GridSize::kMostRows);
+        }
+        odbc.cut_connection();
+    }
+    EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+    for (const auto* server : {&pg.unavailable, &maria.unavailable})
+        if (!server->empty()) ZM_LIVE_UNAVAILABLE(*server);
+    ASSERT_TRUE(pg.ok()) << pg.error;
+    ASSERT_TRUE(maria.ok()) << maria.error;
 }

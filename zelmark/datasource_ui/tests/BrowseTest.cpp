@@ -9,6 +9,7 @@
 
 #include "platform/text/Text.h"
 #include "tests/common/LiveTest.h"
+#include "tests/common/OdbcRegistry.h"
 #include "zelfeed/database/CCtrlDatasource.h"
 #include "zelmark/datasource_ui/CBrowseGrid.h"
 #include "zelmark/datasource_ui/CDatasource_TabSheet.h"
@@ -59,6 +60,8 @@ protected:
     std::string box() { return dlg->browse_page.record_edit->text().toStdString(); }
     void type_box(const std::string& t) { dlg->browse_page.record_edit->setText(QString::fromStdString(t)); }
     void server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login);
+    // The table "Part`s" of server_table_and_field in the MariaDB server's database.
+    static void maria_parts();
 
     Environment env;
     Label label;
@@ -220,8 +223,9 @@ TEST_F(BrowseTest, SelectsPerDriverKindWithQuotedNames) {
     EXPECT_EQ(cell(1, 1), "7");
 }
 
-TEST_F(BrowseTest, AnOracleDriverSelectsTheTableAndTheFieldFromItsOwner) {
-    // The driver's name alone chooses the owner forms; SQLite knows its own schema as "main".
+TEST_F(BrowseTest, ADriverNamedAsOraclesReadsInTheFormsOfTheDatabaseItReaches) {
+    // The database the connection reports chooses the forms, not the driver's name: SQLite's, in
+    // which a table's owner (SQLite's own schema, "main") names no table.
     make_big_dsn();
     auto* db = add_odbc(label.doc.database_set, "ora", "zm_dsui_big", "Oracle in SQLite3", {"big"});
     db->GetEachTable("big")->info.table_schema = "main";
@@ -289,15 +293,15 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
 // the select the wizard's join page reads the table's fields with.
 void BrowseTest::server_table_and_field(const std::string& dsn, const std::string& driver, const std::string& login) {
     {
-        zelfeed::CCtrlDatasource c;
-        ASSERT_EQ(c.setup_connection("DSN=" + dsn + ";" + login), 0) << c.last_error();
-        const zelfeed::TableInfo info{"Part`s", "TABLE", ""};
-        ASSERT_EQ(c.setup_recordset(CWizard_datasource_ODBC_join_table::field_select(5, info, driver, {}, {})), 0)
-            << c.last_error();
+        const auto wizard =
+            CWizard_datasource_ODBC_join_table::wizard_database(5, driver, {}, "DSN=" + dsn + ";" + login);
+        ASSERT_EQ(wizard->setup_connection(), 0) << wizard->connection.last_error();
+        zelfeed::CCtrlDatasource& c = wizard->connection;
+        ASSERT_EQ(c.setup_recordset(wizard->table_select(zelfeed::TableInfo{"Part`s", "TABLE", ""})), 0);
         EXPECT_EQ(c.recordset->FieldCount(), 2);
         EXPECT_EQ(c.recordset->GetField(1).Name, "Name's \"x\"");
         c.cut_recordset();
-        c.cut_connection();
+        wizard->cut_connection();
     }
     auto* db = add_odbc(label.doc.database_set, "srv", dsn, driver, {"Part`s"}, login);
     ASSERT_NE(db, nullptr);
@@ -338,14 +342,33 @@ TEST_F(BrowseTest, PostgresTableAndFieldThroughItsDriver) {
     server_table_and_field(pg.dsn, "PostgreSQL Unicode", pg.login());
 }
 
-TEST_F(BrowseTest, MariadbTableAndFieldThroughItsDriver) {
+void BrowseTest::maria_parts() {
     const MariaServer& maria = maria_server();
-    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
-    ASSERT_TRUE(maria.ok()) << maria.error;
     odbc_exec(maria.standard_odbc_text(),
               {"DROP TABLE IF EXISTS \"Part`s\"",
                "CREATE TABLE \"Part`s\" (\"Order\" INTEGER, \"Name's \"\"x\"\"\" VARCHAR(20))",
                std::string("INSERT INTO \"Part`s\" SELECT seq, CASE WHEN seq = 1200 THEN '") + kLastPartSql +
                    "' ELSE 'part' || seq END FROM seq_1_to_1200"});
+}
+
+TEST_F(BrowseTest, MariadbTableAndFieldThroughItsDriver) {
+    const MariaServer& maria = maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    maria_parts();
     server_table_and_field(maria.dsn, "MariaDB Unicode", {});
+}
+
+// A data source whose Driver line is the driver library's path, which is then the driver's name the
+// database has: the server's default mode reads names in grave accents alone.
+TEST_F(BrowseTest, MariadbTableAndFieldThroughItsDriversPath) {
+    const MariaServer& maria = maria_server();
+    if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
+    ASSERT_TRUE(maria.ok()) << maria.error;
+    maria_parts();
+    const std::string library = testsupport::use_test_odbc().driver_library("MariaDB Unicode");
+    testsupport::use_test_odbc().add_dsn(
+        "zm_dsui_maria_path",
+        {{"Driver", library}, {"SOCKET", maria.socket}, {"DATABASE", maria.database}, {"USER", maria.user}});
+    server_table_and_field("zm_dsui_maria_path", library, {});
 }
