@@ -29,10 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 enum {
-    kPrinterList = 1112, // new-label wizard: the printers
-    kRounded = 1430,     // new-label wizard: "Rectangle of rounded angle"
-    kStraight = 1431,    // new-label wizard: "Rectangle of straight angle"
-    kTop = 1710,         // new-label wizard: "Top(T)" and the margins after it
+    kRounded = 1430,  // new-label wizard: "Rectangle of rounded angle"
+    kStraight = 1431, // new-label wizard: "Rectangle of straight angle"
+    kTop = 1710,      // new-label wizard: "Top(T)" and the margins after it
     kBottom = 1711,
     kLeft = 1116,
     kRight = 1069,

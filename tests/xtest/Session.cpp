@@ -229,8 +229,9 @@ void Session::start(const std::vector<std::string>& args) {
                 "XDG_DATA_HOME=" + (work_ / "data").string(), "XDG_CACHE_HOME=" + (work_ / "cache").string(),
                 "XDG_RUNTIME_DIR=" + (work_ / "run").string(), "QT_QPA_PLATFORM=xcb",
                 "ZELMARK_XTEST_SOCKET=" + sock.string(), "LD_PRELOAD=" + preload,
-                // No print system: the printers are the program's own "PDF file".
-                "CUPS_SERVER=" + (work_ / "no-cups.sock").string(), "LANG=C.UTF-8"});
+                // No print system unless one is named: the printers are the program's own "PDF file".
+                "CUPS_SERVER=" + (print_server_.empty() ? (work_ / "no-cups.sock").string() : print_server_),
+                "LANG=C.UTF-8"});
     std::vector<std::string> argv_s{ZM_XTEST_PROGRAM};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;

@@ -102,6 +102,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The print server the program uses from its next start (CUPS_SERVER); none by default, so its
+    // only printer is "PDF file".
+    void use_print_server(const std::string& address) { print_server_ = address; }
     void start(const std::vector<std::string>& args = {});
     bool running();
     // Waits for the program to end by itself; its exit status, or nullopt on timeout.
@@ -180,6 +183,7 @@ private:
     int socket_ = -1;
     int status_ = 0;
     int retries_ = 0;
+    std::string print_server_;
 };
 
 // Runs a test body against a session: a Failure becomes a test failure with the screen kept.
