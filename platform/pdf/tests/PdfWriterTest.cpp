@@ -358,9 +358,9 @@ const std::vector<Case>& drawings() {
              using namespace platform;
              CDC dc;
              ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-             CPen dash(PS_DASH, 1, RGB(0, 0, 0)), wide(PS_SOLID, 9, RGB(0, 0, 0));
+             CPen dash(PS_DASH, 1, platform::RGB(0, 0, 0)), wide(PS_SOLID, 9, platform::RGB(0, 0, 0));
              CBrush hatch;
-             hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+             hatch.CreateHatchBrush(HS_DIAGCROSS, platform::RGB(0, 0, 0));
              dc.SelectObject(&wide);
              dc.SelectObject(&hatch);
              dc.Rectangle(20, 20, 320, 220);
@@ -384,7 +384,7 @@ const std::vector<Case>& drawings() {
              CRgn oval;
              oval.CreateEllipticRgn(600, 250, 880, 380);
              dc.SelectClipRgn(&oval);
-             CBrush black(RGB(0, 0, 0));
+             CBrush black(platform::RGB(0, 0, 0));
              dc.FillRect(CRect(550, 240, 900, 300), &black);
              dc.SelectClipRgn(nullptr);
              dc.DeleteDC();
@@ -1068,6 +1068,60 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
         SCOPED_TRACE(std::string(rows[i].face) + " " + std::to_string(rows[i].height));
         EXPECT_EQ(poppler[i], rows[i].text);
         EXPECT_EQ(mupdf[i], rows[i].text);
+    }
+}
+
+// A pointed line drawn on every label (its letters and their points drawn as outlines, their
+// characters over them) has its outlines written once in the file: on each page, in other places,
+// colours and turns, it is drawn as Qt's writer draws it and read whole by poppler and MuPDF.
+TEST_F(PdfWriterTest, APointedLineDrawnOnEveryLabelHasItsOutlinesWrittenOnce) {
+    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    const char* const line = "װאָס מאַכסטו? אַ גוטן טאָג";
+    const struct {
+        int x, y, escapement;
+        platform::COLORREF ink;
+    } labels[] = {{20, 40, 0, platform::RGB(0, 0, 0)},    {20, 40, 0, platform::RGB(0, 0, 0)},
+                  {90, 110, 0, platform::RGB(0, 0, 0)},   {40, 60, 0, platform::RGB(150, 0, 0)},
+                  {60, 650, 900, platform::RGB(0, 0, 0)}, {20, 40, 0, platform::RGB(0, 0, 0)}};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const auto& label : labels)
+        pages.emplace_back(layout_mm(100, 60), [&label, line](QPainter& p) {
+            using namespace platform;
+            CDC dc;
+            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+            LOGFONT lf;
+            lf.lfHeight = -50;
+            lf.lfEscapement = label.escapement;
+            set_face_name(lf, "Liberation Sans");
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(label.ink);
+            dc.TextOut(label.x, label.y, line);
+            dc.DeleteDC();
+        });
+    const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<QPdfWriter>(qt, pages));
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    // Drawn in place on the first label, from one form on every label after it.
+    EXPECT_EQ(count_of(file_bytes(ours), "/Subtype /Form"), 1);
+    const std::vector<QImage> expected = testsupport::render_pages(qt, kDpi),
+                              got = testsupport::render_pages(ours, kDpi);
+    ASSERT_EQ(got.size(), pages.size());
+    ASSERT_EQ(expected.size(), pages.size());
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), pages.size());
+    ASSERT_GE(mupdf.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("label " + std::to_string(i + 1));
+        EXPECT_GT(dark_pixels(got[i]), 2000);
+        QPoint at;
+        EXPECT_EQ(differing_pixels(expected[i], got[i], &at), 0) << "first at " << at.x() << "," << at.y();
+        EXPECT_EQ(poppler[i], line);
+        EXPECT_EQ(mupdf[i], line);
     }
 }
 
