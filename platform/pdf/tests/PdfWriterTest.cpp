@@ -825,15 +825,29 @@ QImage colour_page(const fs::path& pdf, int number, int dpi = kDpi) {
     return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// Every page rendered in colour at the writer's resolution by poppler, in one run.
-std::vector<QImage> colour_pages(const fs::path& pdf) {
-    const std::string prefix = fs::path(pdf).replace_extension("").string() + "-page";
-    run("pdftoppm -r " + std::to_string(kDpi) + " -png '" + pdf.string() + "' '" + prefix + "' 2>/dev/null");
+enum class Renderer { Poppler, MuPdf, Ghostscript };
+
+// Every page rendered in colour at the writer's resolution by poppler (or MuPDF, or Ghostscript),
+// in one run.
+std::vector<QImage> colour_pages(const fs::path& pdf, Renderer renderer = Renderer::Poppler) {
+    const std::string file = "'" + pdf.string() + "'", dpi = std::to_string(kDpi);
+    const std::string prefix = fs::path(pdf).replace_extension("").string() + "-page" + std::to_string(int(renderer));
+    switch (renderer) {
+    case Renderer::Poppler: run("pdftoppm -r " + dpi + " -png " + file + " '" + prefix + "' 2>/dev/null"); break;
+    case Renderer::MuPdf:
+        run("mutool draw -q -r " + dpi + " -o '" + prefix + "-%d.png' " + file + " 2>/dev/null");
+        break;
+    case Renderer::Ghostscript:
+        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + dpi + " -o '" + prefix + "-%d.png' " + file +
+            " 2>/dev/null");
+        break;
+    }
     std::vector<QImage> pages;
     for (int n = 1;; ++n) {
         // pdftoppm numbers the pages with as many digits as the last one has.
         QImage page(QString::fromStdString(prefix + "-" + std::to_string(n) + ".png"));
-        if (page.isNull()) page.load(QString::fromStdString(prefix + "-0" + std::to_string(n) + ".png"));
+        for (std::string zeros = "0"; page.isNull() && zeros.size() < 3; zeros += "0")
+            page.load(QString::fromStdString(prefix + "-" + zeros + std::to_string(n) + ".png"));
         if (page.isNull()) break;
         pages.push_back(page.convertToFormat(QImage::Format_RGB32));
     }
@@ -1126,32 +1140,45 @@ TEST_F(PdfWriterTest, APointedLineDrawnOnEveryLabelHasItsOutlinesWrittenOnce) {
 }
 
 // Emoji in a label's line that mixes right-to-left and left-to-right text (through a device
-// context, at 12 points) print in their colours as the screen draws them, each a picture of its
-// own, and every character of them is in the page's text for poppler and MuPDF. In DejaVu Sans
-// and Noto Sans Hebrew the screen takes some of them (U+1F4BB, U+1F44D) from a black symbols face.
+// context) print in their colours as the screen draws them, each a picture of its own, in poppler,
+// MuPDF and Ghostscript, and every character of them is in the page's text for poppler and MuPDF:
+// in Liberation Sans, the program's default face (drawn in Liberation Sans), DejaVu Sans and Noto
+// Sans Hebrew, at a label's sizes. In some of them the screen takes U+1F4BB and U+1F44D from a black
+// symbols face.
 TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacters) {
     ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
-    if (std::system("command -v mutool >/dev/null 2>&1") != 0)
-        ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    if (std::system("command -v mutool >/dev/null 2>&1 && command -v gs >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool or gs is not installed (packages mupdf-tools, ghostscript)");
+    const std::string lines[] = {"Order 🧑‍💻 12 שלום 👍🏾 world",
+                                 "Box مرحبا 🇸🇦 34 🧑‍💻 end", "שלום ABC 👋🏽 2024 עולם",
+                                 "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם"};
     const struct {
         const char* face;
-        std::string line;
-    } rows[] = {{"Liberation Sans", "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם"},
-                {"DejaVu Sans", "Order 🧑‍💻 12 שלום 👍🏾 world"},
-                {"DejaVu Sans", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
-                {"DejaVu Sans", "שלום ABC 👋🏽 2024 עולם"},
-                {"Noto Sans Hebrew", "Order 🧑‍💻 12 שלום 👍🏾 world"},
-                {"Noto Sans Hebrew", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
-                {"Noto Sans Hebrew", "שלום ABC 👋🏽 2024 עולם"}};
-    const QPageLayout layout = layout_mm(100, 15);
+        std::vector<int> points;
+    } faces[] = {{"Liberation Sans", {6, 24}},
+                 {"Zadorev CG Triumvirate", {16}},
+                 {"DejaVu Sans", {12, 16}},
+                 {"Noto Sans Hebrew", {16}}};
+    struct Row {
+        const char* face;
+        int points;
+        const std::string& line;
+    };
+    std::vector<Row> rows;
+    for (const auto& face : faces)
+        for (const int points : face.points)
+            for (std::size_t i = 0; i < 3; ++i) rows.push_back({face.face, points, lines[i]});
+    rows.push_back({"Liberation Sans", 12, lines[3]});
+    const QPageLayout layout = layout_mm(150, 20);
     std::vector<std::pair<QPageLayout, Draw>> pages;
-    for (const auto& row : rows)
+    for (const Row& row : rows)
         pages.emplace_back(layout, [&row](QPainter& p) {
             using namespace platform;
             CDC dc;
             ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
             LOGFONT lf;
-            lf.lfHeight = -50;
+            lf.lfHeight = -(row.points * kDpi + 36) / 72;
+            lf.lfPitchAndFamily = FF_SWISS;
             set_face_name(lf, row.face);
             CFont font;
             font.CreateFontIndirect(&lf);
@@ -1162,27 +1189,40 @@ TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacte
         });
     const fs::path ours = dir / "mixed.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
-    const std::vector<QImage> rendered = colour_pages(ours);
-    ASSERT_EQ(rendered.size(), std::size(rows));
+    const Renderer renderers[] = {Renderer::Poppler, Renderer::MuPdf, Renderer::Ghostscript};
+    std::vector<std::vector<QImage>> rendered;
+    for (const Renderer renderer : renderers) {
+        rendered.push_back(colour_pages(ours, renderer));
+        ASSERT_EQ(rendered.back().size(), rows.size()) << "renderer " << int(renderer);
+    }
     const std::vector<std::vector<std::string>> texts = {page_texts(ours, Reader::Poppler),
                                                          page_texts(ours, Reader::MuPdf)};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].face + (" " + rows[i].line));
+    const auto pictures = [](const std::vector<char>& columns) {
+        int n = 0;
+        for (std::size_t x = 0; x < columns.size(); ++x) n += columns[x] && (x == 0 || !columns[x - 1]);
+        return n;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::string(rows[i].face) + " " + std::to_string(rows[i].points) + " pt: " + rows[i].line);
         // The pictures in colour where the screen has them, apart from each other.
-        int expected_count = 0, count = 0;
-        std::vector<char> on_screen, on_page;
-        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count, &on_screen),
-                    got = coloured_box(rendered[i], &count, &on_page);
-        ASSERT_GT(expected_count, 300);
-        EXPECT_NEAR(count, expected_count, expected_count * 0.1);
-        EXPECT_NEAR(got.left(), expected.left(), 1);
-        EXPECT_NEAR(got.right(), expected.right(), 1);
-        const auto pictures = [](const std::vector<char>& columns) {
-            int n = 0;
-            for (std::size_t x = 0; x < columns.size(); ++x) n += columns[x] && (x == 0 || !columns[x - 1]);
-            return n;
-        };
-        EXPECT_EQ(pictures(on_page), pictures(on_screen));
+        int expected_count = 0;
+        std::vector<char> on_screen;
+        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count, &on_screen);
+        ASSERT_GT(expected_count, 100);
+        for (std::size_t r = 0; r < rendered.size(); ++r) {
+            SCOPED_TRACE("renderer " + std::to_string(r));
+            int count = 0;
+            std::vector<char> on_page;
+            const QRect got = coloured_box(rendered[r][i], &count, &on_page);
+            // A reader scales a picture of a glyph at a small size otherwise than the screen does: a
+            // few pale pixels of its edges come and go.
+            const bool small = rows[i].points < 10;
+            EXPECT_NEAR(count, expected_count, std::max(expected_count * (small ? 0.2 : 0.1), 60.0));
+            const int edge = small ? 3 : 1;
+            EXPECT_NEAR(got.left(), expected.left(), edge);
+            EXPECT_NEAR(got.right(), expected.right(), edge);
+            EXPECT_EQ(pictures(on_page), pictures(on_screen));
+        }
         // Every character of the line, for each reader: its words and each character outside the
         // BMP (poppler orders the neutral emoji by its own guess of the line's direction, so the
         // order is not asked for).
