@@ -409,7 +409,7 @@ void BM_PointedHebrewAgainstQt(benchmark::State& state) {
                 if (why.empty() && m.job->record_count != labels)
                     why = std::to_string(m.job->record_count) + " labels printed";
                 if (!why.empty()) {
-                    why = (qt ? "the print job through Qt's writer failed: " : "the print job failed: ") + why;
+                    why.insert(0, qt ? "the print job through Qt's writer failed: " : "the print job failed: ");
                     state.SkipWithError(why.c_str());
                     return;
                 }
@@ -417,7 +417,7 @@ void BM_PointedHebrewAgainstQt(benchmark::State& state) {
                 bytes[qt].push_back(static_cast<double>(fs::file_size(m.out)));
                 if (round + 1 == rounds) why = m.check(labels, qt == 0);
                 if (!why.empty()) {
-                    why = (qt ? "Qt's writer: " : "our writer: ") + why;
+                    why.insert(0, qt ? "Qt's writer: " : "our writer: ");
                     state.SkipWithError(why.c_str());
                     return;
                 }

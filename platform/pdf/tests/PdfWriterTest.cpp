@@ -801,6 +801,36 @@ TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
 
 namespace {
 
+// A label's text as a device context draws it (no antialiasing, full hinting): in `face`, `height`
+// dots high, its cell's top left corner at (x, y), turned by `escapement` tenths of a degree; of
+// the sans family the program's texts ask for when `sans`.
+struct LabelText {
+    std::string face;
+    int height;
+    std::string text;
+    int x = 20, y = 40, escapement = 0;
+    platform::COLORREF ink = platform::RGB(0, 0, 0);
+    bool sans = false;
+};
+
+void draw_label_text(QPainter& p, const LabelText& t) {
+    using namespace platform;
+    CDC dc;
+    ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+    LOGFONT lf;
+    lf.lfHeight = -t.height;
+    lf.lfEscapement = t.escapement;
+    if (t.sans) lf.lfPitchAndFamily = FF_SWISS;
+    set_face_name(lf, t.face);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(t.ink);
+    dc.TextOut(t.x, t.y, t.text);
+    dc.DeleteDC();
+}
+
 // The family fontconfig gives for `pattern`.
 std::string fc_family(const std::string& pattern) {
     return run("fc-match -f '%{family[0]}' '" + pattern + "' 2>/dev/null");
@@ -831,23 +861,27 @@ enum class Renderer { Poppler, MuPdf, Ghostscript };
 // in one run.
 std::vector<QImage> colour_pages(const fs::path& pdf, Renderer renderer = Renderer::Poppler) {
     const std::string file = "'" + pdf.string() + "'", dpi = std::to_string(kDpi);
-    const std::string prefix = fs::path(pdf).replace_extension("").string() + "-page" + std::to_string(int(renderer));
+    // The pages are <root>-1.png, <root>-2.png...
+    const std::string root = fs::path(pdf).replace_extension("").string() + "-page" + std::to_string(int(renderer));
     switch (renderer) {
-    case Renderer::Poppler: run("pdftoppm -r " + dpi + " -png " + file + " '" + prefix + "' 2>/dev/null"); break;
-    case Renderer::MuPdf:
-        run("mutool draw -q -r " + dpi + " -o '" + prefix + "-%d.png' " + file + " 2>/dev/null");
-        break;
+    case Renderer::Poppler: run("pdftoppm -r " + dpi + " -png " + file + " '" + root + "' 2>/dev/null"); break;
+    case Renderer::MuPdf: run("mutool draw -q -r " + dpi + " -o '" + root + "-%d.png' " + file + " 2>/dev/null"); break;
     case Renderer::Ghostscript:
-        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + dpi + " -o '" + prefix + "-%d.png' " + file +
+        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + dpi + " -o '" + root + "-%d.png' " + file +
             " 2>/dev/null");
         break;
     }
     std::vector<QImage> pages;
     for (int n = 1;; ++n) {
         // pdftoppm numbers the pages with as many digits as the last one has.
-        QImage page(QString::fromStdString(prefix + "-" + std::to_string(n) + ".png"));
-        for (std::string zeros = "0"; page.isNull() && zeros.size() < 3; zeros += "0")
-            page.load(QString::fromStdString(prefix + "-" + zeros + std::to_string(n) + ".png"));
+        QImage page;
+        for (std::string digits = std::to_string(n); page.isNull() && digits.size() < 4; digits.insert(0, 1, '0')) {
+            std::string name = root;
+            name += '-';
+            name += digits;
+            name += ".png";
+            page.load(QString::fromStdString(name));
+        }
         if (page.isNull()) break;
         pages.push_back(page.convertToFormat(QImage::Format_RGB32));
     }
@@ -1059,18 +1093,7 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const auto& row : rows)
         pages.emplace_back(layout_mm(100, 15), [&row](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -row.height;
-            set_face_name(lf, row.face);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, row.text);
-            dc.DeleteDC();
+            draw_label_text(p, {row.face, row.height, row.text});
         });
     const fs::path ours = dir / "hebrew.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
@@ -1091,31 +1114,16 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
 TEST_F(PdfWriterTest, APointedLineDrawnOnEveryLabelHasItsOutlinesWrittenOnce) {
     if (std::system("command -v mutool >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
-    const char* const line = "װאָס מאַכסטו? אַ גוטן טאָג";
-    const struct {
-        int x, y, escapement;
-        platform::COLORREF ink;
-    } labels[] = {{20, 40, 0, platform::RGB(0, 0, 0)},    {20, 40, 0, platform::RGB(0, 0, 0)},
-                  {90, 110, 0, platform::RGB(0, 0, 0)},   {40, 60, 0, platform::RGB(150, 0, 0)},
-                  {60, 650, 900, platform::RGB(0, 0, 0)}, {20, 40, 0, platform::RGB(0, 0, 0)}};
+    const std::string line = "װאָס מאַכסטו? אַ גוטן טאָג";
+    const LabelText labels[] = {{"Liberation Sans", 50, line},
+                                {"Liberation Sans", 50, line},
+                                {"Liberation Sans", 50, line, 90, 110},
+                                {"Liberation Sans", 50, line, 40, 60, 0, platform::RGB(150, 0, 0)},
+                                {"Liberation Sans", 50, line, 60, 650, 900},
+                                {"Liberation Sans", 50, line}};
     std::vector<std::pair<QPageLayout, Draw>> pages;
-    for (const auto& label : labels)
-        pages.emplace_back(layout_mm(100, 60), [&label, line](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -50;
-            lf.lfEscapement = label.escapement;
-            set_face_name(lf, "Liberation Sans");
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.SetTextColor(label.ink);
-            dc.TextOut(label.x, label.y, line);
-            dc.DeleteDC();
-        });
+    for (const LabelText& label : labels)
+        pages.emplace_back(layout_mm(100, 60), [&label](QPainter& p) { draw_label_text(p, label); });
     const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
@@ -1173,19 +1181,8 @@ TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacte
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const Row& row : rows)
         pages.emplace_back(layout, [&row](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -(row.points * kDpi + 36) / 72;
-            lf.lfPitchAndFamily = FF_SWISS;
-            set_face_name(lf, row.face);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, row.line);
-            dc.DeleteDC();
+            draw_label_text(
+                p, {.face = row.face, .height = (row.points * kDpi + 36) / 72, .text = row.line, .sans = true});
         });
     const fs::path ours = dir / "mixed.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
@@ -1340,18 +1337,7 @@ TEST_F(PdfWriterTest, TextInAFallbackFaceIsWhereTheScreenDrawsIt) {
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const char* text : texts)
         pages.emplace_back(layout_mm(100, 20), [&missing, text](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -60;
-            set_face_name(lf, missing);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, text);
-            dc.DeleteDC();
+            draw_label_text(p, {missing, 60, text});
         });
     const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
