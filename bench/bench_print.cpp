@@ -17,6 +17,13 @@
 // each writer's file is checked as BM_PrintToPdf checks it. Reports both writers' medians and the
 // ratios Qt's / ours (1 or more: ours is no slower, no heavier).
 //
+// BM_PointedHebrewAgainstQt prints a label whose one text is a line of pointed Yiddish in Liberation
+// Sans (its letters and their points drawn as outlines with their characters over them), 1,000
+// labels through the program's PDF writer and through Qt's QPdfWriter, alternated as above. Timed
+// per job: process CPU time; and each file's size. Before reporting, each writer's last file is
+// checked: its pages, ink in every label's text on its first and last pages, and (ours) the line's
+// pointed words read back whole by pdftotext on each label of the first page.
+//
 // BM_OpenAndPrintPeak opens the 100,000-object label file of bench_label_file and prints it
 // once: the resident memory that adds at its peak, over the file's size (aim: 3 or less).
 //
@@ -54,6 +61,7 @@
 #include "tests/common/PrintTestSupport.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CImage.h"
+#include "zelmark/model/CText.h"
 
 namespace {
 
@@ -315,6 +323,116 @@ void BM_EverydayLabelAgainstQt(benchmark::State& state) {
     state.counters["rounds"] = rounds;
 }
 
+// A sheet of labels holding one text, the pointed line, a field of every record.
+struct PointedLabel {
+    static constexpr const char* kLine = "װאָס מאַכסטו? אַ גוטן טאָג, 15 מאָל!";
+    printtest::Environment env;
+    printtest::Label label{env};
+    CDrawBase* line = nullptr;
+    WriterChoiceJob* job = nullptr;
+    std::string out;
+
+    explicit PointedLabel(int labels) {
+        label.layout(210, 297, kRows, kColumns, kLabelW, kLabelH, kMarginLeft, kMarginTop);
+        std::string records = "Id,Line\n";
+        for (int i = 1; i <= labels; ++i) records += std::to_string(i) + ",\"" + kLine + "\"\n";
+        label.add_csv_database(records);
+        // The line is centred on the label.
+        line = label.make("text", kCorner + 500, kCorner + 250, 0, 0);
+        if (!line) return;
+        add_field(line, "", "Items_Line");
+        platform::set_face_name(static_cast<CText*>(line)->font, "Liberation Sans");
+        CPrinter_setting& printer = label.doc.paper_format.printer;
+        printer.printer_name = platform::DesktopPrinterBackend::kPdfPrinter;
+        printer.LoadDriverDevMode();
+        printer.resolution = 0;
+        out = (label.dir / "pointed.pdf").string();
+        job = new WriterChoiceJob(testsupport::document_of(label.view), testsupport::canvas_geometry(), &label.host);
+        label.job.reset(job);
+    }
+
+    // Empty when printed, else why not.
+    std::string print() {
+        fs::remove(out);
+        label.host.files.push_back(out);
+        job->OnFilePrintDirect();
+        if (!env.texts().empty()) return env.texts().front();
+        return fs::exists(out) ? "" : "no file";
+    }
+
+    // Empty when the file holds every label's line, else what is wrong.
+    std::string check(int labels, bool text) {
+        const int pages = (labels + kPerPage - 1) / kPerPage;
+        if (pdf_pages(out) != pages)
+            return "the PDF has " + std::to_string(pdf_pages(out)) + " pages, not " + std::to_string(pages);
+        for (int page : {1, pages}) {
+            const QImage gray = testsupport::render_page(out, page, 300);
+            for (int k = 0; k < kPerPage; ++k) {
+                const int r = k / kColumns, c = k % kColumns;
+                const QImage cell = gray.copy(dots(kMarginLeft + c * kLabelW), dots(kMarginTop + r * kLabelH),
+                                              dots(kLabelW), dots(kLabelH));
+                int dark = 0;
+                for (int y = 0; y < cell.height(); ++y)
+                    for (int x = 0; x < cell.width(); ++x) dark += cell.constScanLine(y)[x] < 128;
+                if (dark < 2000) return "page " + std::to_string(page) + ": a line is not printed";
+            }
+        }
+        if (!text) return {};
+        // Every pointed word whole on each label of the first page; poppler orders the comma and
+        // the number of the right-to-left line by its own guess.
+        const std::string words = testsupport::command_output("pdftotext -f 1 -l 1 '" + out + "' - 2>/dev/null");
+        for (const std::string part : {"װאָס מאַכסטו? אַ גוטן טאָג", "מאָל!"}) {
+            int found = 0;
+            for (std::size_t at = words.find(part); at != std::string::npos; at = words.find(part, at + 1)) ++found;
+            if (found != kPerPage)
+                return "pdftotext reads \"" + part + "\" " + std::to_string(found) + " times on page 1";
+        }
+        return {};
+    }
+};
+
+void BM_PointedHebrewAgainstQt(benchmark::State& state) {
+    const int labels = static_cast<int>(state.range(0)), rounds = static_cast<int>(state.range(1));
+    PointedLabel m(labels);
+    if (!m.line) {
+        state.SkipWithError("the label's text could not be made");
+        return;
+    }
+    std::vector<double> cpu[2], bytes[2];
+    static std::string why; // SkipWithError keeps the pointer
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round)
+            for (int qt = 0; qt < 2; ++qt) {
+                m.job->qt = qt != 0;
+                const double start = process_cpu_seconds();
+                why = m.print();
+                if (why.empty() && m.job->record_count != labels)
+                    why = std::to_string(m.job->record_count) + " labels printed";
+                if (!why.empty()) {
+                    why.insert(0, qt ? "the print job through Qt's writer failed: " : "the print job failed: ");
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+                cpu[qt].push_back(process_cpu_seconds() - start);
+                bytes[qt].push_back(static_cast<double>(fs::file_size(m.out)));
+                if (round + 1 == rounds) why = m.check(labels, qt == 0);
+                if (!why.empty()) {
+                    why.insert(0, qt ? "Qt's writer: " : "our writer: ");
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
+    }
+    const double ours_cpu = median(cpu[0]), qt_cpu = median(cpu[1]);
+    state.counters["ours_cpu_s"] = ours_cpu;
+    state.counters["qt_cpu_s"] = qt_cpu;
+    state.counters["cpu_qt/ours"] = ours_cpu > 0 ? qt_cpu / ours_cpu : 0;
+    state.counters["ours_bytes"] = median(bytes[0]);
+    state.counters["qt_bytes"] = median(bytes[1]);
+    state.counters["bytes_qt/ours"] = median(bytes[0]) > 0 ? median(bytes[1]) / median(bytes[0]) : 0;
+    state.counters["rounds"] = rounds;
+}
+
 void BM_OpenAndPrintPeak(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     double ratio = 0, peak_mb = 0, file_mb = 0, open_mb = 0, held_mb = 0;
@@ -462,6 +580,7 @@ BENCHMARK(BM_OpenAndPrintPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kSec
 BENCHMARK(BM_WorkbookLabels)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 // Before the merge prints, whose heaps would count in its peaks.
 BENCHMARK(BM_EverydayLabelAgainstQt)->Args({1000, 5})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PointedHebrewAgainstQt)->Args({1000, 5})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PrintToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -191,7 +191,7 @@ struct PdfEngine::Impl {
     QSizeF page_points;
     QTransform page_matrix;
     int page_object = 0;
-    std::vector<int> page_images, page_patterns, page_states, page_fonts;
+    std::vector<int> page_images, page_forms, page_patterns, page_states, page_fonts;
 
     // The painter's state as the content stream has it.
     QTransform matrix;
@@ -243,6 +243,9 @@ struct PdfEngine::Impl {
         std::vector<char> outlined;     // glyphs whose characters are drawn hidden
         std::vector<Hidden> hidden;     // in the order of `before`
         std::vector<std::size_t> chars; // the character (index) of each glyph, while mapping
+        // The form of the glyphs drawn as outlines, written once for the drawings of a text kept
+        // laid out; 0 until then.
+        int form = 0;
     };
     // Where the glyphs of a text's runs start along the line, and where the line ends: a glyph's
     // part of the line ends where the next one starts, which its face's advance does not tell
@@ -339,11 +342,7 @@ struct PdfEngine::Impl {
         append_number(d, page_points.width());
         append_number(d, page_points.height());
         d += "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC]";
-        auto names = [&](const char* dict, const char* prefix, const std::vector<int>& used) {
-            if (used.empty()) return;
-            d += " /";
-            d += dict;
-            d += " <<";
+        auto add_names = [&](const char* prefix, const std::vector<int>& used) {
             for (int n : used) {
                 d += " /";
                 d += prefix;
@@ -351,16 +350,26 @@ struct PdfEngine::Impl {
                 append_int(d, n);
                 d += "0 R";
             }
+        };
+        auto names = [&](const char* dict, const char* prefix, const std::vector<int>& used,
+                         const char* more_prefix = nullptr, const std::vector<int>& more = {}) {
+            if (used.empty() && more.empty()) return;
+            d += " /";
+            d += dict;
+            d += " <<";
+            add_names(prefix, used);
+            if (more_prefix) add_names(more_prefix, more);
             d += " >>";
         };
         names("ExtGState", "GS", page_states);
-        names("XObject", "Im", page_images);
+        names("XObject", "Im", page_images, "Fm", page_forms);
         names("Pattern", "P", page_patterns);
         names("Font", "F", page_fonts);
         d += " >> >>";
         out->put(page_object, d);
         pages.push_back(page_object);
         page_images.clear();
+        page_forms.clear();
         page_patterns.clear();
         page_states.clear();
         page_fonts.clear();
@@ -1003,12 +1012,12 @@ struct PdfEngine::Impl {
     // The item laid out and mapped. A text drawn again (the same words on every label) is kept from
     // its second drawing on, the last few hundred of them: it is neither laid out nor mapped again.
     // A text drawn once (a record's data) is let go at once. Null when it makes no line.
-    const Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
+    Laid* laid_out(const QTextItem& item, const QString& text, bool right_to_left) {
         TextKey key{item.font(), text, qRound64(item.width() * 64), right_to_left};
         if (const auto it = laid_texts.find(key); it != laid_texts.end())
             return it->second.runs.empty() ? nullptr : &it->second;
         Laid laid = lay_out_item(item, text, right_to_left);
-        const Laid* kept = &drawn_once;
+        Laid* kept = &drawn_once;
         if (!seen_texts.insert(TextKeyHash()(key)).second) {
             if (laid_texts.size() >= 256) laid_texts.clear();
             kept = &laid_texts.emplace(std::move(key), std::move(laid)).first->second;
@@ -1034,9 +1043,11 @@ struct PdfEngine::Impl {
         for (QChar& c : text)
             if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                 c = QChar(0x200B);
-        const Laid* laid = laid_out(item, text, item.renderFlags() & QTextItem::RightToLeft);
+        Laid* laid = laid_out(item, text, item.renderFlags() & QTextItem::RightToLeft);
         if (!laid) return;
-        const std::vector<Run>& runs = laid->runs;
+        // A text drawn again draws its outlines from a form written once.
+        const bool kept = laid != &drawn_once;
+        std::vector<Run>& runs = laid->runs;
         const QPointF origin = p - QPointF(0, laid->ascent);
 
         s() += "q\n";
@@ -1045,7 +1056,7 @@ struct PdfEngine::Impl {
             s() += "cm\n";
         }
         set_fill(pen.brush());
-        for (const Run& run : runs) {
+        for (Run& run : runs) {
             const QRawFont& raw = run.raw;
             const QList<quint32>& glyphs = run.glyphs;
             const QList<QPointF>& positions = run.positions;
@@ -1113,18 +1124,17 @@ struct PdfEngine::Impl {
             } else if (std::find(run.outlined.begin(), run.outlined.end(), 1) != run.outlined.end()) {
                 // Glyphs drawn as outlines: those of a face that is not embedded, and those whose
                 // characters are drawn hidden.
-                QPainterPath outlines;
-                outlines.setFillRule(Qt::WindingFill);
-                const QTransform shear(1, 0, shown.italic ? -0.3 : 0, 1, 0, 0);
-                for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                    if (!run.outlined[std::size_t(i)]) continue;
-                    const QPointF at = origin + positions[i];
-                    const QPainterPath glyph = shear.map(raw.pathForGlyph(glyphs[i]));
-                    outlines.addPath(glyph.translated(at));
-                    if (shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+                if (kept && !run.form) run.form = outline_form(run);
+                if (run.form) {
+                    add_once(page_forms, run.form);
+                    s() += "q 1 0 0 1 ";
+                    append_point(s(), origin);
+                    s() += "cm /Fm";
+                    append_int(s(), run.form);
+                    s() += "Do Q\n";
+                } else {
+                    append_path(s(), outlines_of(run, origin), QTransform(), PathUse::Fill);
                 }
-                outlines.setFillRule(Qt::WindingFill);
-                append_path(s(), outlines, QTransform(), PathUse::Fill);
             }
             // The characters of the glyphs no embedded face shows, in the text layer's font.
             if (face->number || run.hidden.empty()) continue;
@@ -1148,6 +1158,43 @@ struct PdfEngine::Impl {
         }
         s() += "Q\n";
         written();
+    }
+
+    // The glyphs of `run` drawn as outlines, with the text's origin at `origin`: slanted and made
+    // bolder as the font engine draws them.
+    static QPainterPath outlines_of(const Run& run, const QPointF& origin) {
+        QPainterPath outlines;
+        outlines.setFillRule(Qt::WindingFill);
+        const QTransform shear(1, 0, run.shown.italic ? -0.3 : 0, 1, 0, 0);
+        const double bolder = run.shown.bold ? -0.5 * run.raw.lineThickness() : 0;
+        for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+            if (!run.outlined[std::size_t(i)]) continue;
+            const QPointF at = origin + run.positions[i];
+            const QPainterPath glyph = shear.map(run.raw.pathForGlyph(run.glyphs[i]));
+            outlines.addPath(glyph.translated(at));
+            if (run.shown.bold) outlines.addPath(glyph.translated(at + QPointF(bolder, 0)));
+        }
+        outlines.setFillRule(Qt::WindingFill);
+        return outlines;
+    }
+
+    // A form of the run's outlines, its origin the text's, filled in the colour and transparency
+    // of where it is drawn; 0 when it has none.
+    int outline_form(const Run& run) {
+        const QPainterPath outlines = outlines_of(run, QPointF());
+        const QRectF box = outlines.boundingRect();
+        if (box.isEmpty()) return 0;
+        std::string dict = " /Type /XObject /Subtype /Form /BBox [";
+        append_number(dict, std::floor(box.left()) - 1, 0);
+        append_number(dict, std::floor(box.top()) - 1, 0);
+        append_number(dict, std::ceil(box.right()) + 1, 0);
+        append_number(dict, std::ceil(box.bottom()) + 1, 0);
+        dict += "] /Resources << >>";
+        std::string content;
+        append_path(content, outlines, QTransform(), PathUse::Fill);
+        const int n = out->reserve();
+        out->put_stream(n, dict, content);
+        return n;
     }
 
     // What the glyphs of a text's runs stand for. A glyph showing one character, or several

@@ -358,9 +358,9 @@ const std::vector<Case>& drawings() {
              using namespace platform;
              CDC dc;
              ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-             CPen dash(PS_DASH, 1, RGB(0, 0, 0)), wide(PS_SOLID, 9, RGB(0, 0, 0));
+             CPen dash(PS_DASH, 1, platform::RGB(0, 0, 0)), wide(PS_SOLID, 9, platform::RGB(0, 0, 0));
              CBrush hatch;
-             hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0));
+             hatch.CreateHatchBrush(HS_DIAGCROSS, platform::RGB(0, 0, 0));
              dc.SelectObject(&wide);
              dc.SelectObject(&hatch);
              dc.Rectangle(20, 20, 320, 220);
@@ -384,7 +384,7 @@ const std::vector<Case>& drawings() {
              CRgn oval;
              oval.CreateEllipticRgn(600, 250, 880, 380);
              dc.SelectClipRgn(&oval);
-             CBrush black(RGB(0, 0, 0));
+             CBrush black(platform::RGB(0, 0, 0));
              dc.FillRect(CRect(550, 240, 900, 300), &black);
              dc.SelectClipRgn(nullptr);
              dc.DeleteDC();
@@ -801,6 +801,36 @@ TEST_F(PdfWriterTest, TextsAreAsHeavyAsQtsUnderGhostscript) {
 
 namespace {
 
+// A label's text as a device context draws it (no antialiasing, full hinting): in `face`, `height`
+// dots high, its cell's top left corner at (x, y), turned by `escapement` tenths of a degree; of
+// the sans family the program's texts ask for when `sans`.
+struct LabelText {
+    std::string face;
+    int height;
+    std::string text;
+    int x = 20, y = 40, escapement = 0;
+    platform::COLORREF ink = platform::RGB(0, 0, 0);
+    bool sans = false;
+};
+
+void draw_label_text(QPainter& p, const LabelText& t) {
+    using namespace platform;
+    CDC dc;
+    ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
+    LOGFONT lf;
+    lf.lfHeight = -t.height;
+    lf.lfEscapement = t.escapement;
+    if (t.sans) lf.lfPitchAndFamily = FF_SWISS;
+    set_face_name(lf, t.face);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(t.ink);
+    dc.TextOut(t.x, t.y, t.text);
+    dc.DeleteDC();
+}
+
 // The family fontconfig gives for `pattern`.
 std::string fc_family(const std::string& pattern) {
     return run("fc-match -f '%{family[0]}' '" + pattern + "' 2>/dev/null");
@@ -825,15 +855,33 @@ QImage colour_page(const fs::path& pdf, int number, int dpi = kDpi) {
     return QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// Every page rendered in colour at the writer's resolution by poppler, in one run.
-std::vector<QImage> colour_pages(const fs::path& pdf) {
-    const std::string prefix = fs::path(pdf).replace_extension("").string() + "-page";
-    run("pdftoppm -r " + std::to_string(kDpi) + " -png '" + pdf.string() + "' '" + prefix + "' 2>/dev/null");
+enum class Renderer { Poppler, MuPdf, Ghostscript };
+
+// Every page rendered in colour at the writer's resolution by poppler (or MuPDF, or Ghostscript),
+// in one run.
+std::vector<QImage> colour_pages(const fs::path& pdf, Renderer renderer = Renderer::Poppler) {
+    const std::string file = "'" + pdf.string() + "'", dpi = std::to_string(kDpi);
+    // The pages are <root>-1.png, <root>-2.png...
+    const std::string root = fs::path(pdf).replace_extension("").string() + "-page" + std::to_string(int(renderer));
+    switch (renderer) {
+    case Renderer::Poppler: run("pdftoppm -r " + dpi + " -png " + file + " '" + root + "' 2>/dev/null"); break;
+    case Renderer::MuPdf: run("mutool draw -q -r " + dpi + " -o '" + root + "-%d.png' " + file + " 2>/dev/null"); break;
+    case Renderer::Ghostscript:
+        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r" + dpi + " -o '" + root + "-%d.png' " + file +
+            " 2>/dev/null");
+        break;
+    }
     std::vector<QImage> pages;
     for (int n = 1;; ++n) {
         // pdftoppm numbers the pages with as many digits as the last one has.
-        QImage page(QString::fromStdString(prefix + "-" + std::to_string(n) + ".png"));
-        if (page.isNull()) page.load(QString::fromStdString(prefix + "-0" + std::to_string(n) + ".png"));
+        QImage page;
+        for (std::string digits = std::to_string(n); page.isNull() && digits.size() < 4; digits.insert(0, 1, '0')) {
+            std::string name = root;
+            name += '-';
+            name += digits;
+            name += ".png";
+            page.load(QString::fromStdString(name));
+        }
         if (page.isNull()) break;
         pages.push_back(page.convertToFormat(QImage::Format_RGB32));
     }
@@ -1045,18 +1093,7 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const auto& row : rows)
         pages.emplace_back(layout_mm(100, 15), [&row](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -row.height;
-            set_face_name(lf, row.face);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, row.text);
-            dc.DeleteDC();
+            draw_label_text(p, {row.face, row.height, row.text});
         });
     const fs::path ours = dir / "hebrew.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
@@ -1071,64 +1108,118 @@ TEST_F(PdfWriterTest, HebrewWithHintedAdvancesReadsAsWholeWords) {
     }
 }
 
-// Emoji in a label's line that mixes right-to-left and left-to-right text (through a device
-// context, at 12 points) print in their colours as the screen draws them, each a picture of its
-// own, and every character of them is in the page's text for poppler and MuPDF. In DejaVu Sans
-// and Noto Sans Hebrew the screen takes some of them (U+1F4BB, U+1F44D) from a black symbols face.
-TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacters) {
-    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+// A pointed line drawn on every label (its letters and their points drawn as outlines, their
+// characters over them) has its outlines written once in the file: on each page, in other places,
+// colours and turns, it is drawn as Qt's writer draws it and read whole by poppler and MuPDF.
+TEST_F(PdfWriterTest, APointedLineDrawnOnEveryLabelHasItsOutlinesWrittenOnce) {
     if (std::system("command -v mutool >/dev/null 2>&1") != 0)
         ZM_LIVE_UNAVAILABLE("mutool is not installed (package mupdf-tools)");
+    const std::string line = "װאָס מאַכסטו? אַ גוטן טאָג";
+    const LabelText labels[] = {{"Liberation Sans", 50, line},
+                                {"Liberation Sans", 50, line},
+                                {"Liberation Sans", 50, line, 90, 110},
+                                {"Liberation Sans", 50, line, 40, 60, 0, platform::RGB(150, 0, 0)},
+                                {"Liberation Sans", 50, line, 60, 650, 900},
+                                {"Liberation Sans", 50, line}};
+    std::vector<std::pair<QPageLayout, Draw>> pages;
+    for (const LabelText& label : labels)
+        pages.emplace_back(layout_mm(100, 60), [&label](QPainter& p) { draw_label_text(p, label); });
+    const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
+    ASSERT_TRUE(write<QPdfWriter>(qt, pages));
+    ASSERT_TRUE(write<PdfWriter>(ours, pages));
+    expect_valid(ours);
+    // Drawn in place on the first label, from one form on every label after it.
+    EXPECT_EQ(count_of(file_bytes(ours), "/Subtype /Form"), 1);
+    const std::vector<QImage> expected = testsupport::render_pages(qt, kDpi),
+                              got = testsupport::render_pages(ours, kDpi);
+    ASSERT_EQ(got.size(), pages.size());
+    ASSERT_EQ(expected.size(), pages.size());
+    const auto poppler = page_texts(ours, Reader::Poppler), mupdf = page_texts(ours, Reader::MuPdf);
+    ASSERT_GE(poppler.size(), pages.size());
+    ASSERT_GE(mupdf.size(), pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("label " + std::to_string(i + 1));
+        EXPECT_GT(dark_pixels(got[i]), 2000);
+        QPoint at;
+        EXPECT_EQ(differing_pixels(expected[i], got[i], &at), 0) << "first at " << at.x() << "," << at.y();
+        EXPECT_EQ(poppler[i], line);
+        EXPECT_EQ(mupdf[i], line);
+    }
+}
+
+// Emoji in a label's line that mixes right-to-left and left-to-right text (through a device
+// context) print in their colours as the screen draws them, each a picture of its own, in poppler,
+// MuPDF and Ghostscript, and every character of them is in the page's text for poppler and MuPDF:
+// in Liberation Sans, the program's default face (drawn in Liberation Sans), DejaVu Sans and Noto
+// Sans Hebrew, at a label's sizes. In some of them the screen takes U+1F4BB and U+1F44D from a black
+// symbols face.
+TEST_F(PdfWriterTest, EmojiInALineOfBothDirectionsPrintInColourWithTheirCharacters) {
+    ASSERT_EQ(fc_family("Noto Color Emoji"), "Noto Color Emoji") << "needs fonts-noto-color-emoji (scripts/setup)";
+    if (std::system("command -v mutool >/dev/null 2>&1 && command -v gs >/dev/null 2>&1") != 0)
+        ZM_LIVE_UNAVAILABLE("mutool or gs is not installed (packages mupdf-tools, ghostscript)");
+    const std::string lines[] = {"Order 🧑‍💻 12 שלום 👍🏾 world",
+                                 "Box مرحبا 🇸🇦 34 🧑‍💻 end", "שלום ABC 👋🏽 2024 עולם",
+                                 "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם"};
     const struct {
         const char* face;
-        std::string line;
-    } rows[] = {{"Liberation Sans", "שלום 🧑 Hello 🇸🇦 👋🏽 🇮🇱 עולם"},
-                {"DejaVu Sans", "Order 🧑‍💻 12 שלום 👍🏾 world"},
-                {"DejaVu Sans", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
-                {"DejaVu Sans", "שלום ABC 👋🏽 2024 עולם"},
-                {"Noto Sans Hebrew", "Order 🧑‍💻 12 שלום 👍🏾 world"},
-                {"Noto Sans Hebrew", "Box مرحبا 🇸🇦 34 🧑‍💻 end"},
-                {"Noto Sans Hebrew", "שלום ABC 👋🏽 2024 עולם"}};
-    const QPageLayout layout = layout_mm(100, 15);
+        std::vector<int> points;
+    } faces[] = {{"Liberation Sans", {6, 24}},
+                 {"Zadorev CG Triumvirate", {16}},
+                 {"DejaVu Sans", {12, 16}},
+                 {"Noto Sans Hebrew", {16}}};
+    struct Row {
+        const char* face;
+        int points;
+        const std::string& line;
+    };
+    std::vector<Row> rows;
+    for (const auto& face : faces)
+        for (const int points : face.points)
+            for (std::size_t i = 0; i < 3; ++i) rows.push_back({face.face, points, lines[i]});
+    rows.push_back({"Liberation Sans", 12, lines[3]});
+    const QPageLayout layout = layout_mm(150, 20);
     std::vector<std::pair<QPageLayout, Draw>> pages;
-    for (const auto& row : rows)
+    for (const Row& row : rows)
         pages.emplace_back(layout, [&row](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -50;
-            set_face_name(lf, row.face);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, row.line);
-            dc.DeleteDC();
+            draw_label_text(
+                p, {.face = row.face, .height = (row.points * kDpi + 36) / 72, .text = row.line, .sans = true});
         });
     const fs::path ours = dir / "mixed.pdf";
     ASSERT_TRUE(write<PdfWriter>(ours, pages));
-    const std::vector<QImage> rendered = colour_pages(ours);
-    ASSERT_EQ(rendered.size(), std::size(rows));
+    const Renderer renderers[] = {Renderer::Poppler, Renderer::MuPdf, Renderer::Ghostscript};
+    std::vector<std::vector<QImage>> rendered;
+    for (const Renderer renderer : renderers) {
+        rendered.push_back(colour_pages(ours, renderer));
+        ASSERT_EQ(rendered.back().size(), rows.size()) << "renderer " << int(renderer);
+    }
     const std::vector<std::vector<std::string>> texts = {page_texts(ours, Reader::Poppler),
                                                          page_texts(ours, Reader::MuPdf)};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].face + (" " + rows[i].line));
+    const auto pictures = [](const std::vector<char>& columns) {
+        int n = 0;
+        for (std::size_t x = 0; x < columns.size(); ++x) n += columns[x] && (x == 0 || !columns[x - 1]);
+        return n;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::string(rows[i].face) + " " + std::to_string(rows[i].points) + " pt: " + rows[i].line);
         // The pictures in colour where the screen has them, apart from each other.
-        int expected_count = 0, count = 0;
-        std::vector<char> on_screen, on_page;
-        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count, &on_screen),
-                    got = coloured_box(rendered[i], &count, &on_page);
-        ASSERT_GT(expected_count, 300);
-        EXPECT_NEAR(count, expected_count, expected_count * 0.1);
-        EXPECT_NEAR(got.left(), expected.left(), 1);
-        EXPECT_NEAR(got.right(), expected.right(), 1);
-        const auto pictures = [](const std::vector<char>& columns) {
-            int n = 0;
-            for (std::size_t x = 0; x < columns.size(); ++x) n += columns[x] && (x == 0 || !columns[x - 1]);
-            return n;
-        };
-        EXPECT_EQ(pictures(on_page), pictures(on_screen));
+        int expected_count = 0;
+        std::vector<char> on_screen;
+        const QRect expected = coloured_box(screen_page(layout, pages[i].second), &expected_count, &on_screen);
+        ASSERT_GT(expected_count, 100);
+        for (std::size_t r = 0; r < rendered.size(); ++r) {
+            SCOPED_TRACE("renderer " + std::to_string(r));
+            int count = 0;
+            std::vector<char> on_page;
+            const QRect got = coloured_box(rendered[r][i], &count, &on_page);
+            // A reader scales a picture of a glyph at a small size otherwise than the screen does: a
+            // few pale pixels of its edges come and go.
+            const bool small = rows[i].points < 10;
+            EXPECT_NEAR(count, expected_count, std::max(expected_count * (small ? 0.2 : 0.1), 60.0));
+            const int edge = small ? 3 : 1;
+            EXPECT_NEAR(got.left(), expected.left(), edge);
+            EXPECT_NEAR(got.right(), expected.right(), edge);
+            EXPECT_EQ(pictures(on_page), pictures(on_screen));
+        }
         // Every character of the line, for each reader: its words and each character outside the
         // BMP (poppler orders the neutral emoji by its own guess of the line's direction, so the
         // order is not asked for).
@@ -1246,18 +1337,7 @@ TEST_F(PdfWriterTest, TextInAFallbackFaceIsWhereTheScreenDrawsIt) {
     std::vector<std::pair<QPageLayout, Draw>> pages;
     for (const char* text : texts)
         pages.emplace_back(layout_mm(100, 20), [&missing, text](QPainter& p) {
-            using namespace platform;
-            CDC dc;
-            ASSERT_TRUE(dc.AttachPainter(&p, kDpi));
-            LOGFONT lf;
-            lf.lfHeight = -60;
-            set_face_name(lf, missing);
-            CFont font;
-            font.CreateFontIndirect(&lf);
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(20, 40, text);
-            dc.DeleteDC();
+            draw_label_text(p, {missing, 60, text});
         });
     const fs::path qt = dir / "qt.pdf", ours = dir / "ours.pdf";
     ASSERT_TRUE(write<QPdfWriter>(qt, pages));
