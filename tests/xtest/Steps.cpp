@@ -243,18 +243,38 @@ std::string answer_message(Session& s, const std::string& what) {
 }
 
 Window open_database_kind(Session& s, const QString& kind, const std::string& page) {
-    enum {
-        kSourceKind = 1428,    // data page: the kind of the one source
-        kDatabaseSetup = 1220, // data page: "Database setup"
-        kKinds = 1443,         // database wizard: the list of database kinds
-    };
+    enum { kSourceKind = 1428 }; // data page: the kind of the one source
     const Sheet sheet = new_label(s);
     const LabelOnScreen label = s.label_on_screen(sheet.width_mm, sheet.height_mm);
     const QRect text = draw(s, {"Draw", "Text"}, label.at(22, 6), label.rect);
     open_properties(s, text.center());
     show_tab(s, "Datasource");
     s.choose(control(s, kSourceKind, "QComboBox"), "Database field");
-    press(s, kDatabaseSetup);
+    return database_kind(s, kind, page);
+}
+
+void click_row(Session& s, const Widget& view, const QString& row) {
+    const std::vector<Item> rows = view.rows();
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const Item& r) { return r.text == row; });
+    if (it == rows.end()) throw Failure("no row \"" + row.toStdString() + "\" in " + view.describe());
+    s.click_at(it->rect.center());
+    s.wait(
+        [&](const Snapshot& n) {
+            const Widget* v = n.widget(view.id);
+            if (!v) return false;
+            for (const Item& r : v->rows())
+                if (r.text == row) return r.selected || r.current;
+            return false;
+        },
+        "\"" + row.toStdString() + "\" to be chosen");
+}
+
+Window database_kind(Session& s, const QString& kind, const std::string& page) {
+    enum {
+        kDatabaseSetup = 1220, // data page: "Database setup"
+        kKinds = 1443,         // database wizard: the list of database kinds
+    };
+    if (modal_window(s, "the data page or the Database set dialog").by_cid(kDatabaseSetup)) press(s, kDatabaseSetup);
     Window w = modal_window(s, "the database wizard");
     if (!w.by_cid(kNext)) press(s, "Add");
     w = modal_window(s, "the database wizard");
@@ -262,24 +282,65 @@ Window open_database_kind(Session& s, const QString& kind, const std::string& pa
     w = modal_window(s, "the database wizard");
     const Widget* kinds = w.by_cid(kKinds);
     if (!kinds) throw Failure("the wizard shows no kinds:\n" + s.snap().describe());
-    bool chosen = false;
-    for (const Item& r : kinds->rows()) {
-        if (r.text != kind || chosen) continue;
-        s.click_at(r.rect.center());
-        chosen = true;
-    }
-    if (!chosen) throw Failure("the wizard offers no \"" + kind.toStdString() + "\"");
-    s.wait(
-        [&](const Snapshot& n) {
-            const Widget* k = n.widget(kinds->id);
-            if (!k) return false;
-            for (const Item& r : k->rows())
-                if (r.text == kind) return r.selected || r.current;
-            return false;
-        },
-        "\"" + kind.toStdString() + "\" to be chosen");
+    click_row(s, *kinds, kind);
     press(s, kNext);
     return modal_window(s, page);
+}
+
+void add_table_and_finish(Session& s, const QString& table) {
+    enum {
+        kAvailable = 1357, // table page: the tables of the source
+        kAddTable = 1264,  // table page: "Add"
+        kChosen = 1439,    // table page: the tables chosen
+    };
+    const Window w = modal_window(s, "the table page");
+    const Widget* tables = w.by_cid(kAvailable);
+    if (!tables) throw Failure("the table page lists no tables:\n" + s.snap().describe());
+    click_row(s, *tables, table);
+    press(s, kAddTable);
+    s.wait(
+        [&](const Snapshot& n) {
+            const Window* top = n.modal();
+            const Widget* chosen = top ? top->by_cid(kChosen) : nullptr;
+            return chosen && chosen->rows().size() == 1;
+        },
+        "the table " + table.toStdString() + " to be chosen");
+    for (int page = 0; page < 3; ++page) {
+        const Window now = modal_window(s, "the database wizard");
+        const Widget* finish = now.by_cid(kFinish);
+        if (finish && finish->enabled) {
+            const double id = now.id;
+            s.click_button(*finish);
+            s.wait([&](const Snapshot& n) { return !n.window(id); }, "the database wizard to close");
+            return;
+        }
+        press(s, kNext);
+    }
+    throw Failure("the database wizard did not reach Finish:\n" + s.snap().describe());
+}
+
+std::string bind_text_to_field(Session& s, const QString& field) {
+    enum {
+        kField = 1218,      // data page: the field
+        kFirstValue = 1219, // data page: the field's first value
+    };
+    press(s, "OK");
+    s.wait(
+        [](const Snapshot& n) { return n.modal() && n.modal()->find([](const Widget& x) { return x.is("QTabBar"); }); },
+        "the property sheet again");
+    const Widget fields = control(s, kField, "QComboBox");
+    // The fields are listed as "<table>_<field>".
+    QString entry;
+    for (const QString& item : fields.items())
+        if (item.endsWith("_" + field)) entry = item;
+    if (entry.isEmpty())
+        throw Failure("the field box offers no " + field.toStdString() + ": " +
+                      fields.items().join(", ").toStdString());
+    s.choose(fields, entry);
+    std::string first = control(s, kFirstValue).text.toStdString();
+    press(s, "OK");
+    s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+    return first;
 }
 
 void wait_for_printed_file(Session& s, const std::filesystem::path& file) {
@@ -332,19 +393,7 @@ void add_csv_database(Session& s, const std::filesystem::path& csv) {
     for (int page = 0; page < 8; ++page) {
         w = modal_window(s, "the database wizard");
         if (const Widget* kinds = w.by_cid(1443)) {
-            const std::vector<Item> rows = kinds->rows();
-            auto it = std::find_if(rows.begin(), rows.end(), [](const Item& r) { return r.text == "Text file"; });
-            if (it == rows.end()) throw Failure("the wizard offers no \"Text file\"");
-            s.click_at(it->rect.center());
-            s.wait(
-                [&](const Snapshot& n) {
-                    const Widget* k = n.widget(kinds->id);
-                    if (!k) return false;
-                    for (const Item& r : k->rows())
-                        if (r.text == "Text file") return r.selected || r.current;
-                    return false;
-                },
-                "\"Text file\" to be chosen");
+            click_row(s, *kinds, "Text file");
         } else if (const Widget* file = w.by_cid(1256, "QLineEdit")) {
             s.type_into(*file, QString::fromStdString(csv.string()));
         } else if (const Widget* delimiter = w.by_cid(1260, "QComboBox")) {

@@ -41,6 +41,9 @@ QRect draw(Session& s, const std::vector<QString>& menu_path, QPoint at, const Q
 Window open_properties(Session& s, QPoint on_object);
 // Shows a page of the property sheet by clicking its tab.
 Window show_tab(Session& s, const QString& tab);
+// Clicks the row of an item view (its first column's text) and waits until it is the current or
+// a selected row.
+void click_row(Session& s, const Widget& view, const QString& row);
 // The combo box, edit or button of the top modal window with that control id.
 Widget control(Session& s, int cid, const char* qt_class = nullptr);
 // The message box on top: its text; a click on OK closes it.
@@ -49,6 +52,18 @@ std::string answer_message(Session& s, const std::string& what);
 // "Database setup" clicked (the label has no database, so the database wizard runs); `kind` chosen
 // on the wizard's list of kinds and Next clicked. The wizard on that kind's page.
 Window open_database_kind(Session& s, const QString& kind, const std::string& page);
+// From the Datasource page of a property sheet on "Database field", "Database setup" clicked, or
+// from the Database set dialog it opened: the database wizard (at once for a label without
+// databases, else by "Add" of the Database set dialog), `kind` chosen on its list of kinds and Next
+// clicked. The wizard on that kind's page.
+Window database_kind(Session& s, const QString& kind, const std::string& page);
+// On the database wizard's table page: the table `table` clicked in the list of tables, "Add"
+// clicked, then Next until Finish, which closes the wizard.
+void add_table_and_finish(Session& s, const QString& table);
+// After the database wizard, opened from a text's property sheet, closed: OK of the Database set
+// dialog, the field of that name chosen on the sheet's Datasource page and OK of the sheet. The
+// field's first value as the page showed it.
+std::string bind_text_to_field(Session& s, const QString& field);
 // The database wizard (shown at once for a label without databases, else by "Add" of the
 // Database set dialog): the text-file kind, the typed path of the CSV file, comma-separated with
 // the field names in the first row; from whichever of its pages is on top, to Finish.

@@ -23,14 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum {
-    kWorkbookFile = 1301, // Excel page: the workbook's path
-    kAvailable = 1357,    // table page: the workbook's sheets
-    kAddTable = 1264,     // table page: "Add"
-    kChosenTables = 1439, // table page: the sheets chosen
-    kFieldOfLabel = 1218, // data page: the field
-    kFirstOfField = 1219, // data page: the field's first value
-};
+enum { kWorkbookFile = 1301 }; // Excel page: the workbook's path
 
 // The label window in front: the one under the middle of the windows' area.
 double front_label_window(Session& s) {
@@ -86,53 +79,8 @@ TEST(WorkbookLabels, TwoWindowsOnOneWorkbookEachPrintTwiceInTurn) {
         if (!file) throw Failure("the Excel page has no file box:\n" + s.snap().describe());
         s.type_into(*file, QString::fromStdString(shop.string()));
         press(s, kNext);
-        w = modal_window(s, "the table page");
-        const Widget* sheets = w.by_cid(kAvailable);
-        if (!sheets) throw Failure("the table page lists no sheets:\n" + s.snap().describe());
-        bool found = false;
-        for (const Item& r : sheets->rows()) {
-            if (r.text != "Prices 2#0$" || found) continue;
-            s.click_at(r.rect.center());
-            found = true;
-        }
-        if (!found) throw Failure("the table page does not list \"Prices 2#0$\": " + sheets->describe());
-        press(s, kAddTable);
-        s.wait(
-            [&](const Snapshot& n) {
-                const Window* top = n.modal();
-                const Widget* chosen = top ? top->by_cid(kChosenTables) : nullptr;
-                return chosen && chosen->rows().size() == 1;
-            },
-            "the sheet to be chosen");
-        for (int page = 0; page < 3; ++page) {
-            w = modal_window(s, "the database wizard");
-            const Widget* finish = w.by_cid(kFinish);
-            if (finish && finish->enabled) {
-                const double id = w.id;
-                s.click_button(*finish);
-                s.wait([&](const Snapshot& n) { return !n.window(id); }, "the database wizard to close");
-                break;
-            }
-            press(s, kNext);
-        }
-        press(s, "OK");
-        s.wait(
-            [](const Snapshot& n) {
-                return n.modal() && n.modal()->find([](const Widget& x) { return x.is("QTabBar"); });
-            },
-            "the property sheet again");
-        {
-            const Widget fields = control(s, kFieldOfLabel, "QComboBox");
-            QString name;
-            for (const QString& item : fields.items())
-                if (item.endsWith("__Name")) name = item;
-            if (name.isEmpty())
-                throw Failure("the field box offers no Name: " + fields.items().join(", ").toStdString());
-            s.choose(fields, name);
-            first_name = control(s, kFirstOfField).text.toStdString();
-        }
-        press(s, "OK");
-        s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
+        add_table_and_finish(s, "Prices 2#0$");
+        first_name = bind_text_to_field(s, "Name");
         save_label(s, first);
 
         // The same label as a second file, opened in a second window.
