@@ -14,11 +14,11 @@ namespace zelfeed {
 // held is the record being read and a piece of the file after it. How the text is stored is judged
 // when the file is opened, and it is decoded to UTF-8 as it is read: a byte-order mark decides
 // (UTF-8, UTF-16 or UTF-32, LE or BE); a file that is valid UTF-8 throughout is UTF-8, whatever code
-// points it holds; any other file is read in the code page a charset detector names for it when the
-// names and the bytes leave no doubt (Windows' ANSI code pages, GB18030 among them, and the
-// ISO-8859 parts of the same scripts, KOI8-R, EUC-JP). Only a regular file of at most
-// kMaxFileBytes is read; devices and pipes are refused unread, and so is a file that is not text or
-// whose code page cannot be told, with the reason.
+// points it holds; any other file is read in the code page a charset detector names for it, when
+// its bytes bear the name out (Windows' ANSI code pages, GB18030 among them, the ISO-8859 parts of
+// the same scripts, KOI8-R, EUC-JP). Only a regular file of at most kMaxFileBytes is read; devices
+// and pipes are refused unread, and so is a file that is not text or whose code page cannot be
+// told, with the reason.
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -59,7 +59,7 @@ public:
     // last record, and when the file cannot be read on (then with the reason in failure()).
     bool next(std::string_view& record, std::vector<std::string_view>& values);
     // Why the file could not be read, translated ("" when it could): the system's reason, or that
-    // it is not a regular file or is too large.
+    // it is not a regular file, is too large, or is not text that is read.
     const std::string& failure() const { return failure_; }
     // The text held now: the record being read and what was read after it.
     std::size_t held_bytes() const { return text_.size(); }
