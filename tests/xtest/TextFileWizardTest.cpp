@@ -63,9 +63,10 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
         if (!file) throw Failure("the wizard left the text-file page:\n" + s.snap().describe());
         s.type_into(*file, QString::fromStdString(picture.string()));
         press(s, kNext);
-        EXPECT_EQ(answer_message(s, "the message of Next on the picture"),
-                  "Fail to open the file!\n" + picture.string() +
-                      ": it is not text in UTF-8, nor in a code page that can be told from its bytes; save it as UTF-8");
+        EXPECT_EQ(
+            answer_message(s, "the message of Next on the picture"),
+            "Fail to open the file!\n" + picture.string() +
+                ": it is not text in UTF-8, nor in a code page that can be told from its bytes; save it as UTF-8");
         w = modal_window(s, "the text-file page after the picture");
         EXPECT_NE(w.by_cid(kTextFile, "QLineEdit"), nullptr) << "the wizard left the text-file page";
         press(s, kCancel);

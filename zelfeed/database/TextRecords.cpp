@@ -106,9 +106,8 @@ bool holds_c1(std::string_view utf8) {
 // bytes leave the choice open.
 const char* code_page_for(std::string_view detected, const HighBytes& present, const char*& why, bool& single_byte) {
     why = kNoCodePage;
-    const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages), [&](const CodePage& c) {
-        return platform::text::iequals(c.detected, detected);
-    });
+    const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages),
+                                    [&](const CodePage& c) { return platform::text::iequals(c.detected, detected); });
     if (found == std::end(kCodePages)) return nullptr;
     single_byte = found->single_byte;
     const bool c1 = holds_c1(present);
@@ -518,10 +517,10 @@ std::string TextRecords::read_at(std::uint64_t at, std::size_t want) {
     return bytes;
 }
 
-template <class Take>
-bool TextRecords::each_piece(std::uint64_t from, Take&& take) {
+template <class Take> bool TextRecords::each_piece(std::uint64_t from, Take&& take) {
     for (std::uint64_t at = from; at < kMaxFileBytes;) {
-        const std::string piece = read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, kMaxFileBytes - at)));
+        const std::string piece =
+            read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, kMaxFileBytes - at)));
         if (piece.empty()) return true;
         if (!take(std::string_view(piece), at)) return false;
         at += piece.size();
@@ -599,13 +598,15 @@ const char* TextRecords::judge(std::uint64_t size) {
             std::string text;
             decoder.decode(head, whole_head, text);
             const platform::text::TextMarks m = text_marks(text);
-            if (m.line_ends > 0 && m.controls + m.undecodable + m.private_use + m.unassigned <= 2 + m.characters / 64) return true;
+            if (m.line_ends > 0 && m.controls + m.undecodable + m.private_use + m.unassigned <= 2 + m.characters / 64)
+                return true;
         }
         return false;
     };
     if (utf8) {
         // Valid UTF-8 is text whatever code points it holds, unless it is mostly controls.
-        const platform::text::TextMarks m = text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_prefix(head)));
+        const platform::text::TextMarks m =
+            text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_prefix(head)));
         if (reads_as_text(m.controls, m.characters)) return nullptr;
         return unmarked_utf16() ? kUnmarkedUtf16 : kWorkbook;
     }

@@ -88,8 +88,7 @@ private:
     std::string read_at(std::uint64_t at, std::size_t want);
     // Calls `take(piece)` for each piece of the file from offset `from` to its end (within
     // kMaxFileBytes) until it returns false; false when it did.
-    template <class Take>
-    bool each_piece(std::uint64_t from, Take&& take);
+    template <class Take> bool each_piece(std::uint64_t from, Take&& take);
     // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
     // when the file cannot be read on.
     bool read_more(std::size_t want);

@@ -142,8 +142,8 @@ TEST(Text, Utf16) {
 TEST(Text, MarksOfText) {
     auto marks = [](std::string_view s) {
         const TextMarks m = text_marks(s);
-        return std::vector<std::size_t>{m.characters, m.controls, m.undecodable, m.private_use, m.unassigned,
-                                        m.line_ends};
+        return std::vector<std::size_t>{m.characters,  m.controls,   m.undecodable,
+                                        m.private_use, m.unassigned, m.line_ends};
     };
     EXPECT_EQ(marks("北京, שלום, مرحبا, Καλημέρα, Привет, नमस्ते, สวัสดี, 한국어, ｶﾀｶﾅ, "
                     "📦👍🏽🇨🇭\t\f\v\r\n"

@@ -258,9 +258,10 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
 
 // CSVs as the spreadsheet programs of desktops save them, in their code pages (made by iconv from
 // the words of the ".txt" beside each): each reads as its words, or is refused with the reason
-// where its bytes cannot tell its code page (a few Chinese words among ASCII). A code page judged on the start of a file holds for
-// the rest: a file whose later bytes are not characters of it, or hold one where ISO-8859-1 and
-// ISO-8859-15 differ, is refused, and a mark of UTF-8 before bytes that are not UTF-8 is no UTF-8.
+// where its bytes cannot tell its code page (a few Chinese words among ASCII). A code page judged
+// on the start of a file holds for the rest: a file whose later bytes are not characters of it, or
+// hold one where ISO-8859-1 and ISO-8859-15 differ, is refused, and a mark of UTF-8 before bytes
+// that are not UTF-8 is no UTF-8.
 TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
     struct Case {
         std::string name, separator, failure;
@@ -305,9 +306,10 @@ TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
     EXPECT_EQ(read_all(path, ",", 64).values[39], (std::vector<std::string>{"39", "Привет мир", "ящик"}));
     // A few Chinese or Korean words among ASCII, which a detector takes for Western or Cyrillic
     // letters or cannot name: the choice is open.
-    for (const std::string& few : {std::string("id,code,name\n1,A100,Bolt\n2,A200,\xD5\xC5\xCE\xB0\n"), // 张伟
-                                   std::string("\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\n\xC6\xBB\xB9\xFB,") + std::string(60, 'x'),
-                                   std::string("id,name\n1,\xB1\xE8\xC3\xB6\xBC\xF6\n")}) { // 김철수
+    for (const std::string& few :
+         {std::string("id,code,name\n1,A100,Bolt\n2,A200,\xD5\xC5\xCE\xB0\n"), // 张伟
+          std::string("\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\n\xC6\xBB\xB9\xFB,") + std::string(60, 'x'),
+          std::string("id,name\n1,\xB1\xE8\xC3\xB6\xBC\xF6\n")}) { // 김철수
         write_file(path, few);
         EXPECT_EQ(read_all(path, ",", 64).failure, kNoCodePage) << testing::PrintToString(few);
     }
@@ -317,7 +319,7 @@ TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
         {code_page_file("windows-1252.csv") + filler + "2,\x81\r\n", kNoCodePage},
         {code_page_file("shift-jis.csv") + filler + "2,\x85\x40\r\n", kNoCodePage},
         {code_page_file("windows-1252.csv") + filler + "2,1\xBD\r\n", kLatin1Or15},
-        {code_page_file("windows-1252.csv") + filler + "2,Gr\xFC\xDF" "e\r\n", ""},
+        {code_page_file("windows-1252.csv") + filler + "2,Gr\xFC\xDF\x65\r\n", ""},
         {"\xEF\xBB\xBF" + code_page_file("gb18030.csv"),
          "it begins with the byte-order mark of UTF-8 but is not UTF-8 text; save it as UTF-8"},
     };
