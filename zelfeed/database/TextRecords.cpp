@@ -148,6 +148,18 @@ bool pairs_as_chinese_or_korean(std::string_view bytes, bool whole) {
     return !whole || run % 2 == 0;
 }
 
+// The place of the first byte beyond ASCII at or after `i` (npos when there is none), eight bytes
+// at a time.
+std::size_t beyond_ascii(std::string_view bytes, std::size_t i) {
+    for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return npos;
+}
+
 // The most bytes beyond ASCII in a row.
 std::size_t longest_run(std::string_view bytes) {
     std::size_t longest = 0, run = 0;
@@ -575,9 +587,8 @@ const char* TextRecords::judge(std::uint64_t size) {
     std::string carry;
     each_piece(offset_, [&](std::string_view piece, std::uint64_t at) {
         if (beyond == UINT64_MAX) {
-            std::size_t i = 0;
-            while (i < piece.size() && static_cast<unsigned char>(piece[i]) < 0x80) ++i;
-            if (i == piece.size()) return true;
+            const std::size_t i = beyond_ascii(piece, 0);
+            if (i == npos) return true;
             beyond = at + i;
             piece.remove_prefix(i);
         }
@@ -629,8 +640,8 @@ const char* TextRecords::judge_code_page(std::uint64_t beyond, std::uint64_t siz
     if (longest_run(sample) > kLongestRun) return kNoCodePage;
     HighBytes present;
     each_piece(beyond, [&](std::string_view piece, std::uint64_t) {
-        for (const char c : piece)
-            if (static_cast<unsigned char>(c) >= 0x80) present.set(static_cast<unsigned char>(c) - 0x80);
+        for (std::size_t i = beyond_ascii(piece, 0); i != npos; i = beyond_ascii(piece, i + 1))
+            present.set(static_cast<unsigned char>(piece[i]) - 0x80);
         return true;
     });
     const char* why = nullptr;
