@@ -269,6 +269,7 @@ TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
     const Case cases[] = {
         {"windows-1252", ",", ""},
         {"windows-1252-prices", ";", ""},
+        {"windows-1252-long", ",", ""},
         {"iso-8859-1", ",", ""},
         {"iso-8859-15", ",", ""},
         {"shift-jis", ",", ""},
