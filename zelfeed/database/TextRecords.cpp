@@ -485,7 +485,8 @@ bool TextRecords::open(const std::string& path) {
         fail(translate(std::strerror(errno)));
         return false;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    if (size_ > kMaxFileBytes) {
         fail(larger_than_bound());
         return false;
     }
@@ -509,7 +510,7 @@ bool TextRecords::open(const std::string& path) {
         fail(translate(std::strerror(errno)));
         return false;
     }
-    if (const char* why_not = judge(static_cast<std::uint64_t>(st.st_size))) {
+    if (const char* why_not = judge()) {
         fail(translate(why_not));
         return false;
     }
@@ -530,9 +531,9 @@ std::string TextRecords::read_at(std::uint64_t at, std::size_t want) {
 }
 
 template <class Take> bool TextRecords::each_piece(std::uint64_t from, Take&& take) {
-    for (std::uint64_t at = from; at < kMaxFileBytes;) {
+    for (std::uint64_t at = from; at < size_;) {
         const std::string piece =
-            read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, kMaxFileBytes - at)));
+            read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, size_ - at)));
         if (piece.empty()) return true;
         if (!take(std::string_view(piece), at)) return false;
         at += piece.size();
@@ -540,10 +541,10 @@ template <class Take> bool TextRecords::each_piece(std::uint64_t from, Take&& ta
     return true;
 }
 
-const char* TextRecords::judge(std::uint64_t size) {
+const char* TextRecords::judge() {
     using platform::text::text_marks;
     const std::string head = read_at(offset_, kSniffBytes);
-    const bool whole_head = offset_ + head.size() >= size;
+    const bool whole_head = offset_ + head.size() >= size_;
     if (decoder_.mode == Decoder::Mode::utf16 || decoder_.mode == Decoder::Mode::utf32) {
         // The mark decides: text of any code points (private use, characters newer than the tables
         // in use) with no more than a few controls, units that are no characters and code points
@@ -624,10 +625,10 @@ const char* TextRecords::judge(std::uint64_t size) {
     if (offset_ == 3) return kMarkedNotUtf8;
     if (unmarked_utf16()) return kUnmarkedUtf16;
     if (!reads_as_text(ascii_controls(head), head.size())) return kWorkbook;
-    return judge_code_page(beyond, size);
+    return judge_code_page(beyond);
 }
 
-const char* TextRecords::judge_code_page(std::uint64_t beyond, std::uint64_t size) {
+const char* TextRecords::judge_code_page(std::uint64_t beyond) {
     // The detector reads from the start of the line of the first byte beyond ASCII (looked for
     // within the kilobyte before it), a character's start in every code page read.
     const std::uint64_t back = std::min<std::uint64_t>(beyond - offset_, 1024);
@@ -635,7 +636,7 @@ const char* TextRecords::judge_code_page(std::uint64_t beyond, std::uint64_t siz
     const std::size_t line = before.rfind('\n');
     const std::uint64_t start = line == npos ? beyond : beyond - back + line + 1;
     const std::string sample = read_at(start, kDetectBytes);
-    const bool whole = start + sample.size() >= size;
+    const bool whole = start + sample.size() >= size_;
     // A picture's light grey, or any run of bytes beyond ASCII longer than a line of text, is no text.
     if (longest_run(sample) > kLongestRun) return kNoCodePage;
     HighBytes present;
@@ -659,12 +660,12 @@ const char* TextRecords::judge_code_page(std::uint64_t beyond, std::uint64_t siz
     // And so does the rest: every byte of a single-byte code page the file holds is a character of
     // it other than a C1 control; a file in a code page of more bytes decodes whole.
     if (single_byte) {
-        for (std::size_t b = 0; b < present.size(); ++b) {
-            if (!present[b]) continue;
-            text.clear();
-            platform::text::code_page_to_utf8_part(page, std::string(1, static_cast<char>(0x80 + b)), true, text, &bad);
-            if (bad != 0 || holds_c1(text)) return kNoCodePage;
-        }
+        std::string bytes;
+        for (std::size_t b = 0; b < present.size(); ++b)
+            if (present[b]) bytes += static_cast<char>(0x80 + b);
+        text.clear();
+        platform::text::code_page_to_utf8_part(page, bytes, true, text, &bad);
+        if (bad != 0 || holds_c1(text)) return kNoCodePage;
     } else {
         std::string carry;
         auto clean = [&](std::string_view bytes, bool last) {

@@ -78,16 +78,16 @@ private:
     };
 
     // Judges how the file from offset_ on (after its byte-order mark, which set decoder_'s mode)
-    // is stored, the file being `size` bytes, and sets decoder_ to read it; why it is not text that
-    // is read, in English (nullptr when it is).
-    const char* judge(std::uint64_t size);
-    // Sets decoder_ to the code page of a file of `size` bytes that is not UTF-8, whose first byte
-    // beyond ASCII is at `beyond`; why there is none that reads it, in English (nullptr when there is).
-    const char* judge_code_page(std::uint64_t beyond, std::uint64_t size);
+    // is stored and sets decoder_ to read it; why it is not text that is read, in English (nullptr
+    // when it is).
+    const char* judge();
+    // Sets decoder_ to the code page of a file that is not UTF-8, whose first byte beyond ASCII is
+    // at `beyond`; why there is none that reads it, in English (nullptr when there is).
+    const char* judge_code_page(std::uint64_t beyond);
     // Reads `want` bytes at file offset `at` (fewer at the end of the file; none when it cannot be read).
     std::string read_at(std::uint64_t at, std::size_t want);
-    // Calls `take(piece)` for each piece of the file from offset `from` to its end (within
-    // kMaxFileBytes) until it returns false; false when it did.
+    // Calls `take(piece, offset)` for each piece of the file from offset `from` to its size when
+    // it was opened, until it returns false; false when it did.
     template <class Take> bool each_piece(std::uint64_t from, Take&& take);
     // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
     // when the file cannot be read on.
@@ -105,6 +105,7 @@ private:
     bool quotes_ = false;
     int fd_ = -1;
     std::uint64_t offset_ = 0; // file offset of the next byte to read
+    std::uint64_t size_ = 0;   // of the file when it was opened
     Decoder decoder_;
     std::vector<char> raw_;
     std::string text_;            // decoded text from the record being read on

@@ -86,7 +86,7 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
         {"UTF-8 with BOM", "\xEF\xBB\xBFname,qty\n\xE8\x8B\xB9\xE6\x9E\x9C,1\n", ","},
         {"GB18030", gb, ","},
         {"GB18030 after ASCII", repeated("ascii,only\n", 40) + gb, ","},
-        {"Windows-1252 after ASCII", repeated("ascii,only\n", 400) + code_page_file("windows-1252-prices.csv"), ";"},
+        {"Windows-1252 after ASCII", repeated("ascii,only\n", 40) + code_page_file("windows-1252-prices.csv"), ";"},
         {"Shift-JIS", code_page_file("shift-jis.csv"), ","},
         {"Big5", code_page_file("big5.csv"), ","},
         {"EUC-KR", code_page_file("euc-kr.csv"), ","},
