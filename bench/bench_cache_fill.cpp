@@ -12,6 +12,9 @@
 // BM_XlrdReadWorkbook: xlrd (Debian's python3-xlrd) reading every record of the same workbook in a
 // process of its own, with the same records checked; its time is that process's CPU time (user and
 // system), its peak the process's peak resident memory over that of one that only loads xlrd.
+// BM_TextFileRead/<k> opens a delimited file of 1,000,000 records and reads every record, the file
+// in ASCII, UTF-8, Windows-1252 and GB18030 (k = 0 to 3): what judging how the file is stored (a
+// pass over it at open, another for a code page) and decoding it cost beside reading ASCII.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -37,6 +40,7 @@
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/TextRecords.h"
 
 extern char** environ;
 
@@ -479,6 +483,60 @@ std::vector<double> ratios(const std::map<std::string, std::vector<double>>& tim
     return r;
 }
 
+// A file of 1,000,000 records "<n>,<name>" in the encoding `kind` chooses, and the name as it reads.
+std::pair<std::string, std::string> text_file(int kind) {
+    static const struct {
+        const char* file;
+        const char* name; // as the file holds it
+        const char* utf8; // as it reads
+    } kKinds[] = {
+        {"ascii.csv", "Zurich", "Zurich"},
+        {"utf8.csv", "Z\xC3\xBCrich \xE5\x8C\x97\xE4\xBA\xAC", "Zürich 北京"},
+        {"cp1252.csv", "Z\xFCrich K\xF6ln", "Zürich Köln"},
+        {"gb18030.csv", "\xB1\xB1\xBE\xA9\xCA\xD0\xB3\xAF\xD1\xF4\xC7\xF8", "北京市朝阳区"},
+    };
+    const auto& k = kKinds[kind];
+    const auto p = data_folder() / k.file;
+    if (!std::filesystem::exists(p)) {
+        std::ofstream out(p, std::ios::binary);
+        for (int r = 1; r <= 1000000; ++r) out << r << ',' << k.name << '\n';
+    }
+    return {p.string(), k.utf8};
+}
+
+void BM_TextFileRead(benchmark::State& state) {
+    const auto [path, name] = text_file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        zelfeed::TextRecords file(",");
+        if (!file.open(path)) {
+            state.SkipWithError(file.failure().c_str());
+            break;
+        }
+        std::string_view record;
+        std::vector<std::string_view> values;
+        std::size_t records = 0;
+        bool right = true;
+        while (file.next(record, values)) {
+            ++records;
+            right = right && values.size() == 2;
+        }
+        if (!right || records != 1000000 || !file.failure().empty()) {
+            state.SkipWithError("the records came back wrong");
+            break;
+        }
+        benchmark::DoNotOptimize(records);
+    }
+    // The names as they read, checked on the last record outside the timing.
+    zelfeed::TextRecords check(",");
+    std::string_view record;
+    std::vector<std::string_view> values;
+    std::string last;
+    if (check.open(path))
+        while (check.next(record, values)) last = values.size() == 2 ? std::string(values[1]) : std::string();
+    if (last != name) state.SkipWithError(("the last record reads " + last).c_str());
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+
 } // namespace
 
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -488,6 +546,7 @@ BENCHMARK(BM_CustomSelectCount)->Arg(2000000)->Iterations(3)->Unit(benchmark::kM
 BENCHMARK(BM_CustomSelectCountByFetching)->Arg(2000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkbookAttachAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlrdReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_TextFileRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -4,12 +4,13 @@
 // bit 4 of the first byte the file also fills the print cache (through the SQLite driver, under
 // the alias that bits 5-6 choose) and its records are read back; without search conditions every
 // value must come back as the file holds it. Read in pieces of a few bytes, the file must give
-// what it gives read whole.
+// what it gives read whole, and every record and value is UTF-8 whatever the file's encoding.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/text/Text.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CSearch_condition.h"
@@ -93,6 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::string_view record;
             std::vector<std::string_view> values;
             while (file.next(record, values)) {
+                // Whatever the file's encoding, its text is read as UTF-8.
+                if (!platform::text::is_valid_utf8(record)) __builtin_trap();
+                for (const std::string_view v : values)
+                    if (!platform::text::is_valid_utf8(v)) __builtin_trap();
                 out.emplace_back(values.begin(), values.end());
                 out.back().emplace_back(record);
             }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QChar>
+#include <uchardet/uchardet.h>
 
 namespace platform::text {
 
@@ -157,13 +158,29 @@ bool is_valid_utf8(std::string_view s) {
 
 std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
-std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& out) {
+std::size_t code_page_to_utf8_part(const char* code_page, std::string_view in, bool last, std::string& out,
+                                   std::size_t* bad) {
     // A character is at most four bytes: what stops within the last three is left for the next
     // chunk, so that what becomes of it is decided with the bytes after it.
     constexpr std::size_t kLongest = 4;
-    IconvHandle cd = open_iconv("UTF-8", "GB18030");
-    if (!cd) return in.size();
-    return convert_into(cd, in, "\xEF\xBF\xBD", gb18030_seq, out, nullptr, last ? 0 : kLongest);
+    IconvHandle cd = open_iconv("UTF-8", code_page);
+    if (!cd) {
+        if (bad) *bad += in.size();
+        return in.size();
+    }
+    const std::size_t held = last ? 0 : kLongest;
+    // GB18030 skips a bad character whole (two or four bytes); other code pages a byte at a time.
+    if (iequals(code_page, "GB18030")) return convert_into(cd, in, "\xEF\xBF\xBD", gb18030_seq, out, bad, held);
+    return convert_into(
+        cd, in, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; }, out, bad, held);
+}
+
+std::string detect_code_page(std::string_view sample) {
+    const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) return {};
+    uchardet_data_end(detector.get());
+    const char* name = uchardet_get_charset(detector.get());
+    return name ? std::string(name) : std::string();
 }
 
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
@@ -229,9 +246,11 @@ TextMarks text_marks(std::string_view s) {
         i += n;
         if (cp < 0xA0) ++m.controls; // C1
         else if (cp == 0xFFFD) ++m.undecodable;
+        else if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) ++m.unassigned; // noncharacters
         else {
             const QChar::Category category = QChar::category(cp);
-            if (category == QChar::Other_PrivateUse || category == QChar::Other_NotAssigned) ++m.undecodable;
+            if (category == QChar::Other_PrivateUse) ++m.private_use;
+            else if (category == QChar::Other_NotAssigned && cp < 0x10000) ++m.unassigned;
         }
     }
     return m;

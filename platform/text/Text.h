@@ -25,11 +25,16 @@ inline bool is_ascii(std::string_view s) {
 }
 // GB18030 -> UTF-8. Bytes that do not convert become U+FFFD.
 ZMPLATFORM_EXPORT std::string gb18030_to_utf8(std::string_view s);
-// GB18030 -> UTF-8 of one chunk of a longer text, appended to `out`: the chunks given in order
-// convert as the whole text does. Unless `last`, bytes at the chunk's end that may belong to a
-// character going on in the next chunk are left; returns the bytes taken (the rest goes before
-// the next chunk).
-ZMPLATFORM_EXPORT std::size_t gb18030_to_utf8_part(std::string_view in, bool last, std::string& out);
+// Text in `code_page` (a name iconv knows: "WINDOWS-1252", "CP932", "GB18030"...) -> UTF-8 of one
+// chunk of a longer text, appended to `out`: the chunks given in order convert as the whole text
+// does. Unless `last`, bytes at the chunk's end that may belong to a character going on in the next
+// chunk are left; returns the bytes taken (the rest goes before the next chunk). Bytes that do not
+// convert become U+FFFD, each counted in `*bad` when it is given.
+ZMPLATFORM_EXPORT std::size_t code_page_to_utf8_part(const char* code_page, std::string_view in, bool last,
+                                                     std::string& out, std::size_t* bad = nullptr);
+// The code page a charset detector (uchardet) names for a sample of text, as the detector spells
+// it ("WINDOWS-1252", "SHIFT_JIS", "UHC"...); "" when it names none.
+ZMPLATFORM_EXPORT std::string detect_code_page(std::string_view sample);
 // The system's "ANSI" bytes of a UTF-8 text (barcode data, printer command bytes): code page 936
 // as Windows makes them. ASCII stays one byte, a character of the code page becomes its one or two
 // bytes, and any other character (or a byte that is not UTF-8) becomes "?": never GB18030's
@@ -50,9 +55,13 @@ struct TextMarks {
     // NUL, DEL and the C0 and C1 controls other than tab, line feed, vertical tab, form feed and
     // carriage return.
     std::size_t controls = 0;
-    // Characters no text holds: U+FFFD (which bytes that do not decode read as), private-use and
-    // unassigned code points, noncharacters.
+    // U+FFFD, which bytes that do not decode read as.
     std::size_t undecodable = 0;
+    std::size_t private_use = 0;
+    // Noncharacters, and code points the character tables in use leave unassigned in the Basic
+    // Multilingual Plane, where later versions of Unicode add hardly any (newer characters beyond
+    // it, emoji among them, are not counted).
+    std::size_t unassigned = 0;
     std::size_t line_ends = 0; // line feeds and carriage returns
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);

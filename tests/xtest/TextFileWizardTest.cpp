@@ -1,6 +1,7 @@
-// The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook and a gzip
-// archive named ".csv"): Next, clicked, says why and the wizard stays on the page with nothing
-// attached. Then two files attached and not joined: the preview says which tables are joined to
+// The database wizard's text-file kind on paths the reader refuses (a pipe, a workbook, a gzip
+// archive and a light-grey picture named ".csv"): Next, clicked, says why and the wizard stays on
+// the page with nothing attached. Then two files attached (one in Windows-1252, as a spreadsheet
+// program of a Western desktop saves it) and not joined: the preview says which tables are joined to
 // nothing and where joins are made. A file of more columns than the cache holds: the preview says
 // why in one message.
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
     fs::copy_file(ZM_XTEST_XLS, workbook);
     const fs::path archive = s.work() / "files" / "names.csv";
     fs::copy_file(fs::path(ZM_XTEST_XLS).parent_path() / "gzip-named.csv", archive);
+    const fs::path picture = s.work() / "files" / "grey.csv";
+    testsupport::write_file(picture, "P5\n128 128\n255\n" + std::string(16384, '\xB4'));
     const fs::path towns = s.work() / "files" / "towns.csv", people = s.work() / "files" / "people.csv";
     testsupport::write_file(towns, "id,town\n1,Oslo\n");
-    testsupport::write_file(people, "id,name\n1,Zo\xC3\xAB\n");
+    testsupport::write_file(people, "id,name\n1,Zo\xEB \xC5ngstr\xF6m\n");
     run_guarded(s, "text_file_wizard", [&] {
         s.start();
         cancel_startup_wizard(s);
@@ -56,6 +59,15 @@ TEST(TextFileWizard, RefusedFilesAreNotAttachedAndUnjoinedFilesSayWhereJoinsAreM
         EXPECT_EQ(answer_message(s, "the message of Next on the archive"),
                   "Fail to open the file!\n" + archive.string() + ": it is a gzip archive, not text");
         w = modal_window(s, "the text-file page after the archive");
+        file = w.by_cid(kTextFile, "QLineEdit");
+        if (!file) throw Failure("the wizard left the text-file page:\n" + s.snap().describe());
+        s.type_into(*file, QString::fromStdString(picture.string()));
+        press(s, kNext);
+        EXPECT_EQ(
+            answer_message(s, "the message of Next on the picture"),
+            "Fail to open the file!\n" + picture.string() +
+                ": it is not text in UTF-8, nor in a code page that can be told from its bytes; save it as UTF-8");
+        w = modal_window(s, "the text-file page after the picture");
         EXPECT_NE(w.by_cid(kTextFile, "QLineEdit"), nullptr) << "the wizard left the text-file page";
         press(s, kCancel);
         w = modal_window(s, "the Database set dialog");

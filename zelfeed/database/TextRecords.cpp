@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 
@@ -26,10 +27,157 @@ std::string larger_than_bound() {
 using platform::text::append_utf8;
 
 constexpr const char* kWorkbook = "it is not a text file but binary data, such as a workbook";
+constexpr const char* kUnmarkedUtf16 =
+    "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
+constexpr const char* kNoCodePage =
+    "it is not text in UTF-8, nor in a code page that can be told from its bytes; save it as UTF-8";
+constexpr const char* kLatin1Or15 =
+    "it is in ISO-8859-1 or ISO-8859-15, which its bytes do not tell apart; save it as UTF-8";
+constexpr const char* kMarkedNotUtf8 =
+    "it begins with the byte-order mark of UTF-8 but is not UTF-8 text; save it as UTF-8";
 
-// Whether decoded text reads as text: no more than a few control characters and characters no text
-// holds, or one character in 32.
-bool reads_as_text(const platform::text::TextMarks& m) { return m.controls + m.undecodable <= 4 + m.characters / 32; }
+// Whether text of `characters` characters reads as text with `suspects` of them control characters
+// or characters no text holds: no more than a few, or one character in 32.
+bool reads_as_text(std::size_t suspects, std::size_t characters) { return suspects <= 4 + characters / 32; }
+
+// The most bytes beyond ASCII in a row that text holds: a light-grey picture is one run of them.
+constexpr std::size_t kLongestRun = 1024;
+// How much a pass over the whole file reads at a time.
+constexpr std::size_t kScanBytes = std::size_t(1) << 18;
+
+// The code pages read, as the detector names them, and the name iconv reads each by. An ISO-8859
+// part whose letters lie where its Windows code page has them is read in that code page when the
+// file holds bytes 0x80-0x9F, which are controls in ISO-8859 and characters in Windows' code pages.
+// ISO-8859-1, ISO-8859-15 and Windows-1252 are the Western family, whose choice the bytes make.
+struct CodePage {
+    std::string_view detected;
+    const char* page;
+    const char* with_c1;
+    bool single_byte, western;
+};
+constexpr CodePage kCodePages[] = {
+    {"WINDOWS-1252", "WINDOWS-1252", nullptr, true, true},
+    {"ISO-8859-1", "WINDOWS-1252", nullptr, true, true},
+    {"ISO-8859-15", "ISO-8859-15", nullptr, true, true},
+    {"WINDOWS-1250", "WINDOWS-1250", nullptr, true, false},
+    {"ISO-8859-2", "ISO-8859-2", "WINDOWS-1250", true, false},
+    {"WINDOWS-1251", "WINDOWS-1251", nullptr, true, false},
+    {"ISO-8859-5", "ISO-8859-5", nullptr, true, false},
+    {"KOI8-R", "KOI8-R", nullptr, true, false},
+    {"WINDOWS-1253", "WINDOWS-1253", nullptr, true, false},
+    {"ISO-8859-7", "ISO-8859-7", "WINDOWS-1253", true, false},
+    {"WINDOWS-1254", "WINDOWS-1254", nullptr, true, false},
+    {"ISO-8859-9", "ISO-8859-9", "WINDOWS-1254", true, false},
+    {"WINDOWS-1255", "WINDOWS-1255", nullptr, true, false},
+    {"WINDOWS-1256", "WINDOWS-1256", nullptr, true, false},
+    {"ISO-8859-6", "ISO-8859-6", nullptr, true, false},
+    {"WINDOWS-1257", "WINDOWS-1257", nullptr, true, false},
+    {"WINDOWS-1258", "WINDOWS-1258", nullptr, true, false},
+    {"TIS-620", "CP874", nullptr, true, false},
+    {"ISO-8859-11", "CP874", nullptr, true, false},
+    {"SHIFT_JIS", "CP932", nullptr, false, false},
+    {"EUC-JP", "EUC-JP", nullptr, false, false},
+    {"UHC", "CP949", nullptr, false, false},
+    {"EUC-KR", "CP949", nullptr, false, false},
+    {"BIG5", "CP950", nullptr, false, false},
+    {"GB18030", "GB18030", nullptr, false, false},
+};
+
+// Which bytes beyond ASCII a file holds (0x80 first).
+using HighBytes = std::bitset<128>;
+
+bool holds_c1(const HighBytes& present) {
+    for (std::size_t b = 0; b < 0x20; ++b)
+        if (present[b]) return true;
+    return false;
+}
+
+// Whether UTF-8 text holds a C1 control (U+0080-U+009F).
+bool holds_c1(std::string_view utf8) {
+    for (std::size_t i = utf8.find('\xC2'); i != npos && i + 1 < utf8.size(); i = utf8.find('\xC2', i + 1)) {
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return true;
+    }
+    return false;
+}
+
+// The code page iconv reads a file by that the detector names `detected` for, as its bytes beyond
+// ASCII (`present`) choose; nullptr, with the reason in `why`, when the name is of none read or the
+// bytes leave the choice open.
+const char* code_page_for(std::string_view detected, const HighBytes& present, const char*& why, bool& single_byte) {
+    why = kNoCodePage;
+    const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages),
+                                    [&](const CodePage& c) { return platform::text::iequals(c.detected, detected); });
+    if (found == std::end(kCodePages)) return nullptr;
+    single_byte = found->single_byte;
+    const bool c1 = holds_c1(present);
+    if (!found->western) return found->with_c1 && c1 ? found->with_c1 : found->page;
+    // Windows-1252 has characters at 0x80-0x9F. Without them, ISO-8859-1, ISO-8859-15 and
+    // Windows-1252 read the same but at eight bytes (the currency sign or the euro, and signs or
+    // letters such as ½ or œ): where the file holds one, ISO-8859-15 when the detector names it (it
+    // names it for no text of the others), else the choice is open.
+    if (c1) return "WINDOWS-1252";
+    if (found->page == std::string_view("ISO-8859-15")) return found->page;
+    for (const unsigned b : {0xA4u, 0xA6u, 0xA8u, 0xB4u, 0xB8u, 0xBCu, 0xBDu, 0xBEu}) {
+        if (present[b - 0x80]) {
+            why = kLatin1Or15;
+            return nullptr;
+        }
+    }
+    return "WINDOWS-1252";
+}
+
+// Whether the bytes beyond ASCII of `bytes` come in pairs of 0xA1-0xFE, as characters of GB2312 and
+// KS X 1001 are stored (GB18030 and EUC-KR): the few Chinese or Korean words of a file, which a
+// detector may take for letters of a single-byte code page. Text of a single-byte code page pairs so
+// only by chance (a few words of even length). A run the end of `bytes` cuts off pairs, unless
+// `whole`.
+bool pairs_as_chinese_or_korean(std::string_view bytes, bool whole) {
+    std::size_t run = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            if (run % 2 != 0) return false;
+            run = 0;
+        } else if (b < 0xA1 || b == 0xFF) {
+            return false;
+        } else {
+            ++run;
+        }
+    }
+    return !whole || run % 2 == 0;
+}
+
+// The place of the first byte beyond ASCII at or after `i` (npos when there is none), eight bytes
+// at a time.
+std::size_t beyond_ascii(std::string_view bytes, std::size_t i) {
+    for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return npos;
+}
+
+// The most bytes beyond ASCII in a row.
+std::size_t longest_run(std::string_view bytes) {
+    std::size_t longest = 0, run = 0;
+    for (const char c : bytes) {
+        run = static_cast<unsigned char>(c) >= 0x80 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Control characters of the ASCII range (other than tab, line ends, vertical tab and form feed),
+// which are the same in every code page read.
+std::size_t ascii_controls(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r') || b == 0x7F;
+    }));
+}
 
 // The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
 std::size_t complete_utf8_prefix(std::string_view s) {
@@ -231,23 +379,16 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
 
 } // namespace
 
-std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::string& out) {
+void TextRecords::Decoder::decode(std::string_view raw, bool last, std::string& out) {
     switch (mode) {
-    case Mode::ascii_so_far: {
-        std::size_t i = 0;
-        // Runs of ASCII eight bytes at a time.
-        for (std::uint64_t word; i + sizeof word <= raw.size(); i += sizeof word) {
-            std::memcpy(&word, raw.data() + i, sizeof word);
-            if ((word & 0x8080808080808080ull) != 0) break;
-        }
-        while (i < raw.size() && (static_cast<unsigned char>(raw[i]) & 0x80) == 0) ++i;
-        out.append(raw.substr(0, i));
-        return i < raw.size() ? i : npos;
-    }
     case Mode::utf8: out.append(raw); break;
-    case Mode::gb18030:
-        carry.append(raw);
-        carry.erase(0, platform::text::gb18030_to_utf8_part(carry, last, out));
+    case Mode::code_page:
+        if (carry.empty()) {
+            carry.assign(raw.substr(platform::text::code_page_to_utf8_part(code_page.c_str(), raw, last, out)));
+        } else {
+            carry.append(raw);
+            carry.erase(0, platform::text::code_page_to_utf8_part(code_page.c_str(), carry, last, out));
+        }
         if (last) carry.clear();
         break;
     case Mode::utf16: {
@@ -311,7 +452,6 @@ std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::s
         break;
     }
     }
-    return npos;
 }
 
 TextRecords::TextRecords(std::string separator, std::size_t chunk)
@@ -345,51 +485,75 @@ bool TextRecords::open(const std::string& path) {
         fail(translate(std::strerror(errno)));
         return false;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    if (size_ > kMaxFileBytes) {
         fail(larger_than_bound());
         return false;
     }
     raw_.resize(chunk_);
     // The byte-order mark, if any, says how the text is stored: UTF-32's before UTF-16's, which
     // begins it.
-    unsigned char head[4] = {};
-    ssize_t got = 0;
-    do got = ::pread(fd_, head, sizeof head, 0);
-    while (got < 0 && errno == EINTR);
-    if (got == 4 && ((head[0] == 0xFF && head[1] == 0xFE && head[2] == 0 && head[3] == 0) ||
-                     (head[0] == 0 && head[1] == 0 && head[2] == 0xFE && head[3] == 0xFF))) {
+    const std::string head = read_at(0, 4);
+    auto starts = [&](std::string_view mark) { return head.starts_with(mark); };
+    if (starts(std::string_view("\xFF\xFE\0\0", 4)) || starts(std::string_view("\0\0\xFE\xFF", 4))) {
         decoder_.mode = Decoder::Mode::utf32;
         decoder_.big_endian = head[0] == 0;
         offset_ = 4;
-    } else if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
+    } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
         decoder_.mode = Decoder::Mode::utf16;
-        decoder_.big_endian = head[0] == 0xFE;
+        decoder_.big_endian = head[0] == '\xFE';
         offset_ = 2;
-    } else if (got >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+    } else if (starts("\xEF\xBB\xBF")) {
         offset_ = 3;
     }
     if (::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) < 0) {
         fail(translate(std::strerror(errno)));
         return false;
     }
-    std::string start(kSniffBytes, '\0');
-    do got = ::pread(fd_, start.data(), start.size(), static_cast<off_t>(offset_));
-    while (got < 0 && errno == EINTR);
-    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (const char* why = not_text(start, decoder_, offset_ + start.size() >= static_cast<std::uint64_t>(st.st_size))) {
-        fail(translate(why));
+    if (const char* why_not = judge()) {
+        fail(translate(why_not));
         return false;
     }
     return true;
 }
 
-const char* TextRecords::not_text(std::string_view head, const Decoder& marked, bool whole) {
+std::string TextRecords::read_at(std::uint64_t at, std::size_t want) {
+    std::string bytes(want, '\0');
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd_, bytes.data() + got, want - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+template <class Take> bool TextRecords::each_piece(std::uint64_t from, Take&& take) {
+    for (std::uint64_t at = from; at < size_;) {
+        const std::string piece =
+            read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, size_ - at)));
+        if (piece.empty()) return true;
+        if (!take(std::string_view(piece), at)) return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+const char* TextRecords::judge() {
     using platform::text::text_marks;
-    if (marked.mode == Decoder::Mode::utf16 || marked.mode == Decoder::Mode::utf32) {
-        Decoder decoder{marked.mode, marked.big_endian, {}, 0};
+    const std::string head = read_at(offset_, kSniffBytes);
+    const bool whole_head = offset_ + head.size() >= size_;
+    if (decoder_.mode == Decoder::Mode::utf16 || decoder_.mode == Decoder::Mode::utf32) {
+        // The mark decides: text of any code points (private use, characters newer than the tables
+        // in use) with no more than a few controls, units that are no characters and code points
+        // unassigned in the BMP, which bytes that are no text read as.
+        Decoder decoder{decoder_.mode, decoder_.big_endian, {}, {}, 0};
         std::string text;
-        decoder.decode(head, whole, text);
-        return reads_as_text(text_marks(text)) ? nullptr : kWorkbook;
+        decoder.decode(head, whole_head, text);
+        const platform::text::TextMarks m = text_marks(text);
+        return reads_as_text(m.controls + m.undecodable + m.unassigned, m.characters) ? nullptr : kWorkbook;
     }
     struct Signature {
         std::string_view bytes;
@@ -413,57 +577,110 @@ const char* TextRecords::not_text(std::string_view head, const Decoder& marked, 
     // bzip2: "BZh", the block size and the first block's magic number; a BMP picture: "BM", its
     // size and four bytes of zeros.
     if (head.size() >= 10 && head.starts_with("BZh") && head[3] >= '1' && head[3] <= '9' &&
-        head.substr(4).starts_with("1AY&SY"))
+        std::string_view(head).substr(4).starts_with("1AY&SY"))
         return "it is a bzip2 archive, not text";
-    if (head.size() >= 14 && head.starts_with("BM") && head.substr(6, 4) == std::string_view("\0\0\0\0", 4))
+    if (head.size() >= 14 && head.starts_with("BM") && head.compare(6, 4, std::string_view("\0\0\0\0", 4)) == 0)
         return "it is a BMP picture, not text";
-    // The text as the file is read: UTF-8, or GB18030 when it is not UTF-8 (a character the head
-    // cuts off at its end left out).
-    std::string text;
-    const std::size_t whole_utf8 = whole ? head.size() : complete_utf8_prefix(head);
-    if (platform::text::is_valid_utf8(head.substr(0, whole_utf8))) text.assign(head.substr(0, whole_utf8));
-    else platform::text::gb18030_to_utf8_part(head, whole, text);
-    const platform::text::TextMarks read = text_marks(text);
-    if (reads_as_text(read)) return nullptr;
-    // UTF-16 without its mark: text, with line ends and hardly a character out of place, when read
-    // as UTF-16 of one byte order.
-    for (const bool big_endian : {false, true}) {
-        Decoder decoder{Decoder::Mode::utf16, big_endian, {}, 0};
-        std::string utf16;
-        decoder.decode(head, whole, utf16);
-        const platform::text::TextMarks m = text_marks(utf16);
-        if (m.line_ends > 0 && m.controls + m.undecodable <= 2 + m.characters / 64)
-            return "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
-    }
-    if (read.controls > 4 + read.characters / 32) return kWorkbook;
-    return "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
-}
 
-bool TextRecords::rest_is_utf8(std::string_view head, std::uint64_t from) {
-    std::string carry(head);
-    std::vector<char> buffer(chunk_);
-    for (;;) {
+    // Whether the file is UTF-8 throughout, and where its first byte beyond ASCII is.
+    std::uint64_t beyond = UINT64_MAX;
+    bool utf8 = true;
+    std::string carry;
+    each_piece(offset_, [&](std::string_view piece, std::uint64_t at) {
+        if (beyond == UINT64_MAX) {
+            const std::size_t i = beyond_ascii(piece, 0);
+            if (i == npos) return true;
+            beyond = at + i;
+            piece.remove_prefix(i);
+        }
+        carry.append(piece);
         const std::size_t whole = complete_utf8_prefix(carry);
-        if (!platform::text::is_valid_utf8(std::string_view(carry).substr(0, whole))) return false;
+        utf8 = platform::text::is_valid_utf8(std::string_view(carry).substr(0, whole));
         carry.erase(0, whole);
-        const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(from));
-        if (got < 0 && errno == EINTR) continue;
-        // A file that cannot be read on is reported by the reading itself.
-        if (got <= 0) return got < 0 || platform::text::is_valid_utf8(carry);
-        carry.append(buffer.data(), static_cast<std::size_t>(got));
-        from += static_cast<std::uint64_t>(got);
-        if (from > kMaxFileBytes) return true;
+        return utf8;
+    });
+    // A character the end of the file cuts off is no UTF-8.
+    if (!carry.empty()) utf8 = false;
+
+    // UTF-16 without its mark: text, with line ends and hardly a character out of place, when
+    // read as UTF-16 of one byte order.
+    auto unmarked_utf16 = [&] {
+        for (const bool big_endian : {false, true}) {
+            Decoder decoder{Decoder::Mode::utf16, big_endian, {}, {}, 0};
+            std::string text;
+            decoder.decode(head, whole_head, text);
+            const platform::text::TextMarks m = text_marks(text);
+            if (m.line_ends > 0 && m.controls + m.undecodable + m.private_use + m.unassigned <= 2 + m.characters / 64)
+                return true;
+        }
+        return false;
+    };
+    if (utf8) {
+        // Valid UTF-8 is text whatever code points it holds, unless it is mostly controls.
+        const platform::text::TextMarks m =
+            text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_prefix(head)));
+        if (reads_as_text(m.controls, m.characters)) return nullptr;
+        return unmarked_utf16() ? kUnmarkedUtf16 : kWorkbook;
     }
+    if (offset_ == 3) return kMarkedNotUtf8;
+    if (unmarked_utf16()) return kUnmarkedUtf16;
+    if (!reads_as_text(ascii_controls(head), head.size())) return kWorkbook;
+    return judge_code_page(beyond);
 }
 
-void TextRecords::decode_piece(std::string_view raw, bool last, std::uint64_t end) {
-    const std::size_t stop = decoder_.decode(raw, last, text_);
-    if (stop == npos) return;
-    // The first byte that is not ASCII: the rest of the file decides how all of it is read (what
-    // came before is ASCII, the same either way).
-    const std::string_view rest = raw.substr(stop);
-    decoder_.mode = rest_is_utf8(rest, end) ? Decoder::Mode::utf8 : Decoder::Mode::gb18030;
-    decoder_.decode(rest, last, text_);
+const char* TextRecords::judge_code_page(std::uint64_t beyond) {
+    // The detector reads from the start of the line of the first byte beyond ASCII (looked for
+    // within the kilobyte before it), a character's start in every code page read.
+    const std::uint64_t back = std::min<std::uint64_t>(beyond - offset_, 1024);
+    const std::string before = read_at(beyond - back, static_cast<std::size_t>(back));
+    const std::size_t line = before.rfind('\n');
+    const std::uint64_t start = line == npos ? beyond : beyond - back + line + 1;
+    const std::string sample = read_at(start, kDetectBytes);
+    const bool whole = start + sample.size() >= size_;
+    // A picture's light grey, or any run of bytes beyond ASCII longer than a line of text, is no text.
+    if (longest_run(sample) > kLongestRun) return kNoCodePage;
+    HighBytes present;
+    each_piece(beyond, [&](std::string_view piece, std::uint64_t) {
+        for (std::size_t i = beyond_ascii(piece, 0); i != npos; i = beyond_ascii(piece, i + 1))
+            present.set(static_cast<unsigned char>(piece[i]) - 0x80);
+        return true;
+    });
+    const char* why = nullptr;
+    bool single_byte = true;
+    const char* page = code_page_for(platform::text::detect_code_page(sample), present, why, single_byte);
+    if (!page) return why;
+    if (single_byte && pairs_as_chinese_or_korean(sample, whole)) return kNoCodePage;
+    // The sample reads as text in it: no bytes that are no characters of it, and no more than a few
+    // controls and characters no text holds.
+    std::string text;
+    std::size_t bad = 0;
+    platform::text::code_page_to_utf8_part(page, sample, whole, text, &bad);
+    const platform::text::TextMarks m = platform::text::text_marks(text);
+    if (bad != 0 || !reads_as_text(m.controls + m.private_use + m.unassigned, m.characters)) return kNoCodePage;
+    // And so does the rest: every byte of a single-byte code page the file holds is a character of
+    // it other than a C1 control; a file in a code page of more bytes decodes whole.
+    if (single_byte) {
+        std::string bytes;
+        for (std::size_t b = 0; b < present.size(); ++b)
+            if (present[b]) bytes += static_cast<char>(0x80 + b);
+        text.clear();
+        platform::text::code_page_to_utf8_part(page, bytes, true, text, &bad);
+        if (bad != 0 || holds_c1(text)) return kNoCodePage;
+    } else {
+        std::string carry;
+        auto clean = [&](std::string_view bytes, bool last) {
+            carry.append(bytes);
+            text.clear();
+            carry.erase(0, platform::text::code_page_to_utf8_part(page, carry, last, text, &bad));
+            return bad == 0 && !holds_c1(text);
+        };
+        if (!each_piece(start, [&](std::string_view piece, std::uint64_t) { return clean(piece, false); }) ||
+            !clean({}, true))
+            return kNoCodePage;
+    }
+    decoder_.mode = Decoder::Mode::code_page;
+    decoder_.code_page = page;
+    return nullptr;
 }
 
 bool TextRecords::read_more(std::size_t want) {
@@ -476,7 +693,7 @@ bool TextRecords::read_more(std::size_t want) {
             return false;
         }
         if (got == 0) {
-            decode_piece({}, true, offset_);
+            decoder_.decode({}, true, text_);
             final_ = true;
             // A final CR without a line feed ends the last line too.
             if (!text_.empty() && text_.back() == '\r') text_.pop_back();
@@ -489,15 +706,12 @@ bool TextRecords::read_more(std::size_t want) {
             fail(larger_than_bound());
             return false;
         }
-        decode_piece(std::string_view(raw_.data(), static_cast<std::size_t>(got)), false, offset_);
+        decoder_.decode(std::string_view(raw_.data(), static_cast<std::size_t>(got)), false, text_);
     }
     return true;
 }
 
 bool TextRecords::quote_closes(std::size_t quote) {
-    // The text held so far is ASCII, read the same either way: the mode is settled for the rest.
-    if (decoder_.mode == Decoder::Mode::ascii_so_far)
-        decoder_.mode = rest_is_utf8({}, offset_) ? Decoder::Mode::utf8 : Decoder::Mode::gb18030;
     // Inside a quoted value, "" is one quote and any other quote closes it (one at the very end
     // too).
     bool after_quote = false;

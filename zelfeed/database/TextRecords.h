@@ -11,10 +11,14 @@
 namespace zelfeed {
 
 // The records of a delimited text file, read one after another without holding the file: what is
-// held is the record being read and a piece of the file after it. The text is decoded as it is
-// read: UTF-32 or UTF-16, LE or BE, with BOM, UTF-8 with BOM, else UTF-8, or GB18030 when the file
-// (after its BOM) is not valid UTF-8. Only a regular file of at most kMaxFileBytes is read; devices and pipes
-// are refused unread, and so is a file that is not text (not_text).
+// held is the record being read and a piece of the file after it. How the text is stored is judged
+// when the file is opened, and it is decoded to UTF-8 as it is read: a byte-order mark decides
+// (UTF-8, UTF-16 or UTF-32, LE or BE); a file that is valid UTF-8 throughout is UTF-8, whatever code
+// points it holds; any other file is read in the code page a charset detector names for it, when
+// its bytes bear the name out (Windows' ANSI code pages, GB18030 among them, the ISO-8859 parts of
+// the same scripts, KOI8-R, EUC-JP). Only a regular file of at most kMaxFileBytes is read; devices
+// and pipes are refused unread, and so is a file that is not text or whose code page cannot be
+// told, with the reason.
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -31,32 +35,8 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
     // How much of a file, after its byte-order mark, tells whether it is text.
     static constexpr std::size_t kSniffBytes = 4096;
-
-    // Turns raw bytes of the file into UTF-8 text, piece by piece.
-    struct Decoder {
-        enum class Mode { ascii_so_far, utf8, gb18030, utf16, utf32 };
-        Mode mode = Mode::ascii_so_far;
-        bool big_endian = false; // of UTF-16 and UTF-32
-        std::string carry;       // bytes of a character that goes on in the next piece
-        char16_t high = 0;       // a high surrogate waiting for its low one
-        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`. In
-        // mode ascii_so_far, returns the place of the first byte that is not ASCII, which is left
-        // undecoded (npos when there is none); the caller decides the mode and hands the rest on.
-        std::size_t decode(std::string_view raw, bool last, std::string& out);
-    };
-
-    // Why the start of a file is not text, in English (nullptr when it is), judged by what it
-    // decodes to. `head` comes after the byte-order mark; `marked` is the mode the mark gives
-    // (UTF-16 or UTF-32, either byte order), or ascii_so_far for a file without one, read as
-    // UTF-8 or, when it is not UTF-8, as GB18030; `whole`: the head is the whole file. Text holds
-    // no more than a few control characters (other than tab, line ends and form feed) and
-    // characters that no text holds (bytes that do not decode, private-use and unassigned code
-    // points), or a small share of them. The reasons: the signature of a common binary kind (an
-    // Office compound document or a ZIP package, the workbooks; an archive, a picture, a PDF
-    // document, a program); UTF-16 without its mark (text as UTF-16 of either byte order, with
-    // line ends); binary data (control characters); or bytes that are text in none of the
-    // encodings read (a text in another code page, or other binary data).
-    static const char* not_text(std::string_view head, const Decoder& marked, bool whole);
+    // How much of a file, from the line of its first byte beyond ASCII, the charset detector reads.
+    static constexpr std::size_t kDetectBytes = 65536;
 
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.
@@ -79,19 +59,39 @@ public:
     // last record, and when the file cannot be read on (then with the reason in failure()).
     bool next(std::string_view& record, std::vector<std::string_view>& values);
     // Why the file could not be read, translated ("" when it could): the system's reason, or that
-    // it is not a regular file or is too large.
+    // it is not a regular file, is too large, or is not text that is read.
     const std::string& failure() const { return failure_; }
     // The text held now: the record being read and what was read after it.
     std::size_t held_bytes() const { return text_.size(); }
 
 private:
+    // Turns raw bytes of the file into UTF-8 text, piece by piece.
+    struct Decoder {
+        enum class Mode { utf8, code_page, utf16, utf32 };
+        Mode mode = Mode::utf8;
+        bool big_endian = false; // of UTF-16 and UTF-32
+        std::string code_page;   // iconv's name of it, in mode code_page
+        std::string carry;       // bytes of a character that goes on in the next piece
+        char16_t high = 0;       // a high surrogate waiting for its low one
+        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`.
+        void decode(std::string_view raw, bool last, std::string& out);
+    };
+
+    // Judges how the file from offset_ on (after its byte-order mark, which set decoder_'s mode)
+    // is stored and sets decoder_ to read it; why it is not text that is read, in English (nullptr
+    // when it is).
+    const char* judge();
+    // Sets decoder_ to the code page of a file that is not UTF-8, whose first byte beyond ASCII is
+    // at `beyond`; why there is none that reads it, in English (nullptr when there is).
+    const char* judge_code_page(std::uint64_t beyond);
+    // Reads `want` bytes at file offset `at` (fewer at the end of the file; none when it cannot be read).
+    std::string read_at(std::uint64_t at, std::size_t want);
+    // Calls `take(piece, offset)` for each piece of the file from offset `from` to its size when
+    // it was opened, until it returns false; false when it did.
+    template <class Take> bool each_piece(std::uint64_t from, Take&& take);
     // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
     // when the file cannot be read on.
     bool read_more(std::size_t want);
-    // Decodes one piece read from the file, which ends at file offset `end`.
-    void decode_piece(std::string_view raw, bool last, std::uint64_t end);
-    // Whether the file from offset `from` on, after the bytes `head` read already, is valid UTF-8.
-    bool rest_is_utf8(std::string_view head, std::uint64_t from);
     // Whether the quoted value opened at text_[quote] closes before the end of the file, read ahead
     // from the piece held without keeping what is read.
     bool quote_closes(std::size_t quote);
@@ -105,6 +105,7 @@ private:
     bool quotes_ = false;
     int fd_ = -1;
     std::uint64_t offset_ = 0; // file offset of the next byte to read
+    std::uint64_t size_ = 0;   // of the file when it was opened
     Decoder decoder_;
     std::vector<char> raw_;
     std::string text_;            // decoded text from the record being read on

@@ -35,7 +35,7 @@ TEST(Text, Gb18030InChunks) {
         for (std::size_t at = 0; at < gb.size(); at += chunk) {
             carried += gb.substr(at, chunk);
             const bool last = at + chunk >= gb.size();
-            carried.erase(0, gb18030_to_utf8_part(carried, last, out));
+            carried.erase(0, code_page_to_utf8_part("GB18030", carried, last, out));
         }
         EXPECT_EQ(out, whole) << chunk;
         EXPECT_TRUE(carried.empty()) << chunk;
@@ -142,17 +142,20 @@ TEST(Text, Utf16) {
 TEST(Text, MarksOfText) {
     auto marks = [](std::string_view s) {
         const TextMarks m = text_marks(s);
-        return std::vector<std::size_t>{m.characters, m.controls, m.undecodable, m.line_ends};
+        return std::vector<std::size_t>{m.characters,  m.controls,   m.undecodable,
+                                        m.private_use, m.unassigned, m.line_ends};
     };
     EXPECT_EQ(marks("北京, שלום, مرحبا, Καλημέρα, Привет, नमस्ते, สวัสดี, 한국어, ｶﾀｶﾅ, "
                     "📦👍🏽🇨🇭\t\f\v\r\n"
                     "\xE2\x80\x8F\xEF\xBB\xBF"), // right-to-left mark, zero-width no-break space
-              (std::vector<std::size_t>{74, 0, 0, 2}));
+              (std::vector<std::size_t>{74, 0, 0, 0, 0, 2}));
     // NUL, a C0 control, DEL, a C1 control; U+FFFD, a byte that is not UTF-8, private use (BMP and
-    // plane 15), unassigned, a noncharacter.
+    // plane 15), unassigned in the BMP, noncharacters (U+FFFF, U+FDD0, U+1FFFE); not counted: a
+    // code point unassigned beyond the BMP (U+1FAF9, an emoji of Unicode 15 or later).
     EXPECT_EQ(marks(std::string("\0\x01\x7F\xC2\x85", 5) +
-                    "\xEF\xBF\xBD\xFF\xEE\x80\x80\xF3\xB0\x80\x80\xCD\xB8\xEF\xBF\xBF"),
-              (std::vector<std::size_t>{10, 4, 6, 0}));
+                    "\xEF\xBF\xBD\xFF\xEE\x80\x80\xF3\xB0\x80\x80\xCD\xB8\xEF\xBF\xBF\xEF\xB7\x90"
+                    "\xF0\x9F\xBF\xBE\xF0\x9F\xAB\xB9"),
+              (std::vector<std::size_t>{13, 4, 2, 2, 4, 0}));
 }
 
 TEST(Text, CutAtCharacterBoundary) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "platform/text/Text.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/CSpreadSheet.h"
 
@@ -228,20 +229,21 @@ TEST(SpreadSheet, BackupCopyNeverWritesThroughALink) {
 TEST(SpreadSheet, EncodingsAndLongLines) {
     testsupport::TempDir dir;
     const std::string long_value(5000, 'x');
-    const std::string text = "名称,数量\n苹果," + long_value + "\n";
+    const std::string text = "名称,数量,产地\n苹果," + long_value + ",山东省烟台市\n";
     write_file(dir / "utf8.txt", text);
     write_file(dir / "bom8.txt", "\xEF\xBB\xBF" + text);
-    write_file(dir / "utf16.txt", utf16le_with_bom(u"名称,数量\r\n苹果," + std::u16string(5000, u'x') + u"\r\n"));
-    write_file(dir / "gb.txt", std::string("\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\n\xC6\xBB\xB9\xFB,") + long_value + "\n");
+    write_file(dir / "utf16.txt",
+               utf16le_with_bom(u"名称,数量,产地\r\n苹果," + std::u16string(5000, u'x') + u",山东省烟台市\r\n"));
+    write_file(dir / "gb.txt", platform::text::utf8_to_cp936(text));
     for (const char* name : {"utf8.txt", "bom8.txt", "utf16.txt", "gb.txt"}) {
         CSpreadSheet sheet((dir / name).string(), ",", false);
         ASSERT_EQ(sheet.GetTotalRows(), 2) << name;
         Values names;
         sheet.GetFieldNames(names);
-        EXPECT_EQ(names, (Values{"名称", "数量"})) << name;
+        EXPECT_EQ(names, (Values{"名称", "数量", "产地"})) << name;
         Values row;
         ASSERT_TRUE(sheet.ReadRow(row, 2));
-        EXPECT_EQ(row, (Values{"苹果", long_value})) << name;
+        EXPECT_EQ(row, (Values{"苹果", long_value, "山东省烟台市"})) << name;
     }
 }
 

@@ -58,6 +58,11 @@ std::string repeated(const std::string& line, int times) {
     return s;
 }
 
+// A file of the folder of CSVs in the code pages of desktops (code-pages/make.sh made them).
+std::string code_page_file(const std::string& name) {
+    return testsupport::read_file(ZM_TEST_DATA "/code-pages/" + name);
+}
+
 } // namespace
 
 // Read in pieces of any size (quotes, line ends, separators and characters of every encoding cut
@@ -66,7 +71,8 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
     struct Case {
         std::string name, content, separator;
     };
-    const std::string gb = "\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\r\n\xC6\xBB\xB9\xFB,\x94\x39\xFC\x36\n\xFF,\xD6";
+    // GB18030 of two and four bytes (an emoji), after a spreadsheet's names.
+    const std::string gb = code_page_file("gb18030.csv") + "\xD5\xC5\xCE\xB0,\x94\x39\xFC\x36\n";
     const Case cases[] = {
         {"plain", "a,b\r\nc,d\n\n\"e\"\nf", ","},
         {"quoted", "\"Smith, John\",\"Line one\r\nLine two\",x\r\n\"Say \"\"cheese\"\"\",\"ab\"cd,e\r\n\"\"\r\n\"",
@@ -78,8 +84,12 @@ TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
         {"separator with quotes", "\"a\",\"b\"\r\n\"c\"\nd\",\"e\n", "\",\""},
         {"no separator", "a,b\nc\r\n\"d\"", ""},
         {"UTF-8 with BOM", "\xEF\xBB\xBFname,qty\n\xE8\x8B\xB9\xE6\x9E\x9C,1\n", ","},
-        {"GB18030 after a BOM", "\xEF\xBB\xBF" + gb, ","},
+        {"GB18030", gb, ","},
         {"GB18030 after ASCII", repeated("ascii,only\n", 40) + gb, ","},
+        {"Windows-1252 after ASCII", repeated("ascii,only\n", 40) + code_page_file("windows-1252-prices.csv"), ";"},
+        {"Shift-JIS", code_page_file("shift-jis.csv"), ","},
+        {"Big5", code_page_file("big5.csv"), ","},
+        {"EUC-KR", code_page_file("euc-kr.csv"), ","},
         {"UTF-8 after ASCII", repeated("ascii,only\n", 40) + "\xE5\x90\x8D,\xE2\x82\xAC,\xF0\x9F\x98\x80\n", ","},
         {"UTF-16 LE", "\xFF\xFE" + utf16le(u"\u540D,\"x\r\ny\"\r\n\U0001F600,a\xD800z,\xDC00\r\nend\xD83D") + "\x41",
          ","},
@@ -139,20 +149,25 @@ TEST(TextRecords, AQuoteNeverClosedHoldsNoMoreThanItsRecord) {
     EXPECT_LT(r.most_held, 64u * 1024) << "of a file of " << 18 * 20000 << " bytes";
 }
 
+// The reasons a file is refused for.
+const std::string kNotText = "it is not a text file but binary data, such as a workbook";
+const std::string kUnmarked =
+    "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
+const std::string kNoCodePage =
+    "it is not text in UTF-8, nor in a code page that can be told from its bytes; save it as UTF-8";
+const std::string kLatin1Or15 =
+    "it is in ISO-8859-1 or ISO-8859-15, which its bytes do not tell apart; save it as UTF-8";
+
 // A file that is not text is refused with the reason, unread: by its signature where it has a
 // common one (a workbook named ".csv", a ZIP package, a gzip or xz archive, a picture, a PDF
-// document, a program), otherwise by what its bytes decode to (UTF-16 without its byte-order mark,
-// binary data, bytes that are text in no encoding read). Text with stray control characters, texts
-// in many scripts as a spreadsheet program writes them (UTF-8, GB18030, UTF-16 with its mark) and
-// UTF-16 and UTF-32 text with its mark, either way round, are read.
+// document, a program), otherwise by what its bytes are (UTF-16 without its byte-order mark,
+// binary data, bytes that no code page read tells, light-grey pictures among them). Text with
+// stray control characters, texts in many scripts as a spreadsheet program writes them (UTF-8,
+// GB18030, UTF-16 with its mark), UTF-8 of any code points (private use, emoji newer than the
+// character tables) and UTF-16 and UTF-32 text with its mark, either way round, are read.
 TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string();
-    const std::string not_text = "it is not a text file but binary data, such as a workbook";
-    const std::string unmarked =
-        "it is UTF-16 text without a byte-order mark; save it as UTF-8, or as UTF-16 with its mark";
-    const std::string undecodable =
-        "it is not text in UTF-8, GB18030, or UTF-16 or UTF-32 with its byte-order mark; save it as UTF-8";
     std::string program = "\x7F"
                           "ELF\x02\x01\x01";
     for (int i = 0; i < 64; ++i) program += std::string("\0\0\0\x02\0>\0\x01", 8) + "code";
@@ -161,13 +176,15 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     auto data = [](const char* name) { return testsupport::read_file(std::string(ZM_TEST_DATA "/") + name); };
     // The head of a font of the desktop's.
     auto font = [](const char* file) { return testsupport::read_file(file).substr(0, 16384); };
-    // Russian text as Windows' Cyrillic code page stores it.
-    std::string cyrillic;
-    for (int i = 0; i < 40; ++i)
-        cyrillic += std::to_string(i) + ",\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0,\xFF\xF9\xE8\xEA\r\n";
+    // Light-grey pictures of 128 x 128 pixels: PGM, PPM, TGA (its header holds zeros) and raw.
+    const std::string grey(16384, '\xB4');
+    const std::string tga = std::string("\0\0\3\0\0\0\0\0\0\0\0\0\x80\0\x80\0\x08\0", 18) + grey;
+    // Icons of an icon font (private use) and emoji of Unicode 15, in UTF-8 and in UTF-16 with its mark.
+    const std::string icons = "Icon,Name\n\xEF\x80\x80,Home\n\xEF\x80\x81,Phone\n\xEF\x80\x82,Mail\n";
+    const std::string emoji = "Emoji,Name\n\xF0\x9F\xAB\xA8,shaking face\n\xF0\x9F\xA9\xB7,pink heart\n";
     const std::pair<std::string, std::string> cases[] = {
-        {data("excel4.xls"), not_text},
-        {data("excel4.xlsx"), not_text},
+        {data("excel4.xls"), kNotText},
+        {data("excel4.xlsx"), kNotText},
         {data("gzip-named.csv"), "it is a gzip archive, not text"},
         {data("photo.png"), "it is a PNG picture, not text"},
         {data("empty.pdf"), "it is a PDF document, not text"},
@@ -176,28 +193,31 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         {"BZh91AY&SY" + std::string(60, 'b'), "it is a bzip2 archive, not text"},
         {program, "it is a program, not text"},
         {"\xEF\xBB\xBF" + program, "it is a program, not text"},
-        {std::string(1000, '\x01'), not_text},
+        {std::string(1000, '\x01'), kNotText},
         // Files of Debian's tools: archives and compressed text, pictures, a sound, fonts.
-        {data("binary/table.csv.zst"), not_text},
-        {data("binary/table.csv.lz4"), not_text},
-        {data("binary/table.csv.lzma"), not_text},
-        {data("binary/table.tar"), not_text},
-        {data("binary/rose.webp"), not_text},
-        {data("binary/rose.tif"), not_text},
-        {data("binary/rose.jp2"), not_text},
-        {data("binary/rose.pcx"), not_text},
-        {data("binary/rose.tga"), undecodable},
-        {data("binary/rose.ppm"), undecodable},
-        {data("binary/tone.mp3"), not_text},
-        {data("binary/face.woff2"), not_text},
-        {font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), not_text},
-        {font("/usr/share/fonts/opentype/urw-base35/C059-Roman.otf"), not_text},
-        {"\xFF\xFE" + data("binary/table.csv.zst"), not_text},
-        {cyrillic, undecodable},
-        {data("utf16le-no-bom-chinese.csv"), unmarked},
-        {data("utf16le-no-mark-long-cjk.csv"), unmarked},
-        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), unmarked},
-        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), unmarked},
+        {data("binary/table.csv.zst"), kNotText},
+        {data("binary/table.csv.lz4"), kNotText},
+        {data("binary/table.csv.lzma"), kNotText},
+        {data("binary/table.tar"), kNotText},
+        {data("binary/rose.webp"), kNotText},
+        {data("binary/rose.tif"), kNotText},
+        {data("binary/rose.jp2"), kNotText},
+        {data("binary/rose.pcx"), kNotText},
+        {data("binary/rose.tga"), kNoCodePage},
+        {data("binary/rose.ppm"), kNoCodePage},
+        {data("binary/tone.mp3"), kNotText},
+        {data("binary/face.woff2"), kNotText},
+        {font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), kNotText},
+        {font("/usr/share/fonts/opentype/urw-base35/C059-Roman.otf"), kNotText},
+        {"\xFF\xFE" + data("binary/table.csv.zst"), kNotText},
+        {"P5\n128 128\n255\n" + grey, kNoCodePage},
+        {"P6\n128 128\n255\n" + grey + grey + grey, kNoCodePage},
+        {tga, kNoCodePage},
+        {grey, kNoCodePage},
+        {data("utf16le-no-bom-chinese.csv"), kUnmarked},
+        {data("utf16le-no-mark-long-cjk.csv"), kUnmarked},
+        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), kUnmarked},
+        {utf16le(u"id,name\r\n1,Zo\u00EB\r\n", true), kUnmarked},
         {std::string("id,name\n1,a\0b\n2,\x01\x02\n", 19), ""},
         {"BMW,Bayern\nBZh,x\n", ""},
         {"\xFF\xFE" + utf16le(u"id,name\r\n1,Zo\u00EB\r\n"), ""},
@@ -207,6 +227,9 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
         {data("scripts-utf8.csv"), ""},
         {data("scripts-gb18030.csv"), ""},
         {data("scripts-utf16.csv"), ""},
+        {icons, ""},
+        {emoji, ""},
+        {"\xFF\xFE" + utf16le(u"Icon,Name\r\n\uF000,Home\r\n\uF001,Phone\r\n\uF002,Mail\r\n"), ""},
     };
     for (const auto& [content, failure] : cases) {
         write_file(path, content);
@@ -226,6 +249,89 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     EXPECT_EQ(utf8.values[8], (std::vector<std::string>{"8", "Emoji", "📦 👍🏽 🇨🇭"}));
     for (const char* file : {"/scripts-gb18030.csv", "/scripts-utf16.csv"})
         EXPECT_EQ(read_all(ZM_TEST_DATA + std::string(file), ",", 64).values, utf8.values) << file;
+    // Private use and emoji newer than the character tables come through as they are.
+    write_file(path, icons);
+    EXPECT_EQ(read_all(path, ",", 64).values[1], (std::vector<std::string>{"\xEF\x80\x80", "Home"}));
+    write_file(path, emoji);
+    EXPECT_EQ(read_all(path, ",", 64).values[1], (std::vector<std::string>{"\xF0\x9F\xAB\xA8", "shaking face"}));
+}
+
+// CSVs as the spreadsheet programs of desktops save them, in their code pages (made by iconv from
+// the words of the ".txt" beside each): each reads as its words, or is refused with the reason
+// where its bytes cannot tell its code page (a few Chinese words among ASCII). A code page judged
+// on the start of a file holds for the rest: a file whose later bytes are not characters of it, or
+// hold one where ISO-8859-1 and ISO-8859-15 differ, is refused, and a mark of UTF-8 before bytes
+// that are not UTF-8 is no UTF-8.
+TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
+    struct Case {
+        std::string name, separator, failure;
+    };
+    const Case cases[] = {
+        {"windows-1252", ",", ""},
+        {"windows-1252-prices", ";", ""},
+        {"windows-1252-long", ",", ""},
+        {"iso-8859-1", ",", ""},
+        {"iso-8859-15", ",", ""},
+        {"shift-jis", ",", ""},
+        {"euc-kr", ",", ""},
+        {"windows-1251", ",", ""},
+        {"windows-1253", ",", ""},
+        {"windows-1255", ",", ""},
+        {"big5", ",", ""},
+        {"gb18030", ",", ""},
+        // No detector tells ISO-8859-1 (Windows-1252 without its characters at 0x80-0x9F) from
+        // ISO-8859-15 where the file holds one of the bytes they differ at: ½ or œ.
+        {"windows-1252-half", ",", kLatin1Or15},
+        {"iso-8859-15-menu", ",", kLatin1Or15},
+    };
+    for (const Case& c : cases) {
+        const Reading r = read_all(ZM_TEST_DATA "/code-pages/" + c.name + ".csv", c.separator, 5);
+        EXPECT_EQ(r.failure, c.failure) << c.name;
+        if (!c.failure.empty()) continue;
+        const Reading words = read_all(ZM_TEST_DATA "/code-pages/" + c.name + ".txt", c.separator, 5);
+        ASSERT_EQ(words.failure, "") << c.name;
+        EXPECT_EQ(r.values, words.values) << c.name;
+    }
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/windows-1252.csv", ",", 64).values[1],
+              (std::vector<std::string>{"1", "Zoë Ångström", "Zürich"}));
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/shift-jis.csv", ",", 64).values[1],
+              (std::vector<std::string>{"1", "山田太郎", "東京"}));
+
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    // Russian text as Windows' Cyrillic code page stores it, many lines of it.
+    std::string cyrillic;
+    for (int i = 0; i < 40; ++i)
+        cyrillic += std::to_string(i) + ",\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0,\xFF\xF9\xE8\xEA\r\n";
+    write_file(path, cyrillic);
+    EXPECT_EQ(read_all(path, ",", 64).values[39], (std::vector<std::string>{"39", "Привет мир", "ящик"}));
+    // A few Chinese or Korean words among ASCII, which a detector takes for Western or Cyrillic
+    // letters or cannot name: the choice is open.
+    for (const std::string& few :
+         {std::string("id,code,name\n1,A100,Bolt\n2,A200,\xD5\xC5\xCE\xB0\n"), // 张伟
+          std::string("\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\n\xC6\xBB\xB9\xFB,") + std::string(60, 'x'),
+          std::string("id,name\n1,\xB1\xE8\xC3\xB6\xBC\xF6\n")}) { // 김철수
+        write_file(path, few);
+        EXPECT_EQ(read_all(path, ",", 64).failure, kNoCodePage) << testing::PrintToString(few);
+    }
+    // Beyond what the detector reads: a byte Windows-1252 lacks, a pair Shift-JIS lacks, a ½.
+    const std::string filler = repeated("1,plain text\r\n", 6000);
+    const std::pair<std::string, std::string> later[] = {
+        {code_page_file("windows-1252.csv") + filler + "2,\x81\r\n", kNoCodePage},
+        {code_page_file("shift-jis.csv") + filler + "2,\x85\x40\r\n", kNoCodePage},
+        {code_page_file("windows-1252.csv") + filler + "2,1\xBD\r\n", kLatin1Or15},
+        {code_page_file("windows-1252.csv") + filler + "2,Gr\xFC\xDF\x65\r\n", ""},
+        {"\xEF\xBB\xBF" + code_page_file("gb18030.csv"),
+         "it begins with the byte-order mark of UTF-8 but is not UTF-8 text; save it as UTF-8"},
+    };
+    for (const auto& [content, failure] : later) {
+        write_file(path, content);
+        const Reading r = read_all(path, ",", 4096);
+        EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(content.size() - 8));
+        if (failure.empty()) {
+            EXPECT_EQ(r.values.back(), (std::vector<std::string>{"2", "Grüße"}));
+        }
+    }
 }
 
 // The older rules take a whole character off each end of a line cut at the separator between

@@ -264,19 +264,21 @@ TEST_F(BrowseTest, TheJoinedSetAndIncompleteJoins) {
     EXPECT_EQ(cell(1, 0), "1");
 }
 
-// A CSV as spreadsheets export it: the database's own grid and the joined set's (the print cache)
-// show its four records, each value whole.
+// A CSV as a spreadsheet program of a Western desktop exports it, in Windows-1252: the database's
+// own grid and the joined set's (the print cache) show its five records, each value whole and its
+// accented names as they are.
 TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
     testsupport::write_file(env.home / "quoted.csv", "id,name,city,code,price,date\n"
                                                      "1,\"Smith, John\",Paris,00042,8.00,24/02/2026\n"
                                                      "2,\"Say \"\"cheese\"\"\",Oslo,00005,6.75,15/02/2026\n"
                                                      "3,\"Line one\nLine two\",Rome,00049,9.25,05/03/2026\n"
-                                                     "4,Plain,Bonn,00007,1.75,10/01/2026\n");
+                                                     "4,Plain,Bonn,00007,1.75,10/01/2026\n"
+                                                     "5,Zo\xEB \xC5ngstr\xF6m,Z\xFCrich,00011,3.50,02/01/2026\n");
     add_file(label.doc.database_set, "Items", (env.home / "quoted.csv").string(), ",", 1);
     open();
     for (QTreeWidgetItem* node : {dlg->root_item->child(0), dlg->root_item}) {
         select(node);
-        ASSERT_EQ(grid().GetRowCount(), 5);
+        ASSERT_EQ(grid().GetRowCount(), 6);
         ASSERT_EQ(grid().GetColumnCount(), 7);
         EXPECT_EQ(cell(1, 2), "Smith, John");
         EXPECT_EQ(cell(1, 3), "Paris");
@@ -284,6 +286,8 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
         EXPECT_EQ(cell(3, 2), "Line one\nLine two");
         EXPECT_EQ(cell(3, 4), "00049");
         EXPECT_EQ(cell(4, 6), "10/01/2026");
+        EXPECT_EQ(cell(5, 2), "Zoë Ångström");
+        EXPECT_EQ(cell(5, 3), "Zürich");
     }
 }
 
