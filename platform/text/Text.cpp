@@ -224,11 +224,69 @@ std::string from_file_text(std::string_view bytes) {
     return gb18030_to_utf8(bytes);
 }
 
+namespace {
+
+// How a character stands in a word, for TextMarks::misplaced.
+enum class Kind { other, latin, alphabet, cjk, sign, quote };
+
+Kind kind_of(char32_t cp) {
+    if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ? Kind::latin : Kind::other;
+    if (cp == 0x2019 || cp == 0x2018 || cp == 0x02BC || cp == 0x00B7) return Kind::other; // apostrophes, middle dot
+    const QChar::Category category = QChar::category(cp);
+    if (category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other) {
+        switch (QChar::script(cp)) {
+        case QChar::Script_Latin: return Kind::latin;
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Greek:
+        case QChar::Script_Hebrew:
+        case QChar::Script_Arabic:
+        case QChar::Script_Thai: return Kind::alphabet;
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul: return Kind::cjk;
+        default: return Kind::other;
+        }
+    }
+    if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote || cp == 0x00AB ||
+        cp == 0x00BB || cp == 0x201A || cp == 0x201E)
+        return Kind::quote;
+    if (category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) return Kind::other;
+    if (category >= QChar::Separator_Space && category <= QChar::Separator_Paragraph) return Kind::other;
+    // Signs of the code pages of one byte: those of Latin-1 and the general punctuation (not emoji
+    // and other symbols, which stand in a row and beside letters).
+    return cp < 0x2100 ? Kind::sign : Kind::other;
+}
+
+bool is_letter(Kind k) { return k == Kind::latin || k == Kind::alphabet; }
+bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote; }
+
+} // namespace
+
 TextMarks text_marks(std::string_view s) {
     TextMarks m;
+    Kind before = Kind::other, last = Kind::other;
+    char32_t last_cp = 0;
+    auto seen = [&](char32_t cp) {
+        const Kind now = kind_of(cp);
+        if (now == Kind::cjk) ++m.cjk;
+        // A sign between letters, two signs beyond ASCII in a row, letters of two alphabets in a word.
+        const bool sign_in_word =
+            is_sign(last) && is_letter(before) && is_letter(now) && (last == Kind::sign || last_cp == 0x201A);
+        const bool signs_in_row =
+            is_sign(last) && is_sign(now) && (last == Kind::sign || now == Kind::sign) && last_cp >= 0x80 && cp >= 0x80;
+        const bool two_alphabets =
+            (last == Kind::latin && now == Kind::alphabet) || (last == Kind::alphabet && now == Kind::latin);
+        if (sign_in_word || signs_in_row || two_alphabets) ++m.misplaced;
+        if ((last == Kind::latin && now == Kind::cjk) || (last == Kind::cjk && now == Kind::latin)) ++m.cjk_by_latin;
+        before = last;
+        last = now;
+        last_cp = cp;
+    };
     for (std::size_t i = 0; i < s.size(); ++m.characters) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
+            seen(c);
             ++i;
             if (c == '\n' || c == '\r') ++m.line_ends;
             else if ((c < 0x20 && c != '\t' && c != '\v' && c != '\f') || c == 0x7F) ++m.controls;
@@ -244,6 +302,7 @@ TextMarks text_marks(std::string_view s) {
         char32_t cp = p[0] & (0x7F >> n);
         for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[k] & 0x3F);
         i += n;
+        seen(cp);
         if (cp < 0xA0) ++m.controls; // C1
         else if (cp == 0xFFFD) ++m.undecodable;
         else if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) ++m.unassigned; // noncharacters

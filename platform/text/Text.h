@@ -63,6 +63,15 @@ struct TextMarks {
     // it, emoji among them, are not counted).
     std::size_t unassigned = 0;
     std::size_t line_ends = 0; // line feeds and carriage returns
+    // Characters out of place in words, as bytes read in the wrong code page give them: a sign
+    // beyond ASCII between two letters (other than an apostrophe or a middle dot), two such signs
+    // in a row (other than quotation marks), and a letter of another alphabet (Cyrillic, Greek,
+    // Hebrew, Arabic...) next to a Latin letter.
+    std::size_t misplaced = 0;
+    // Chinese, Japanese or Korean characters next to a Latin letter.
+    std::size_t cjk_by_latin = 0;
+    // Chinese, Japanese and Korean characters (Han, kana, Hangul).
+    std::size_t cjk = 0;
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
 

@@ -179,6 +179,42 @@ std::size_t ascii_controls(std::string_view bytes) {
     }));
 }
 
+// Whether `sample` reads as words in `page`: it decodes whole, with no controls, characters no text
+// holds or characters out of place in words; its text in `text`, its marks in `m`.
+bool reads_as_words(const char* page, std::string_view sample, bool whole, std::string& text,
+                    platform::text::TextMarks& m) {
+    std::size_t bad = 0;
+    platform::text::code_page_to_utf8_part(page, sample, whole, text, &bad);
+    m = platform::text::text_marks(text);
+    return bad == 0 && m.controls == ascii_controls(sample) && m.private_use == 0 && m.unassigned == 0 &&
+           m.misplaced == 0;
+}
+
+// Whether a text holds half-width katakana, which Shift-JIS gives single bytes beyond ASCII to and
+// hardly any text of today holds.
+bool holds_half_width_katakana(std::string_view utf8) {
+    for (std::size_t i = utf8.find('\xEF'); i != npos && i + 2 < utf8.size(); i = utf8.find('\xEF', i + 1)) {
+        const auto b1 = static_cast<unsigned char>(utf8[i + 1]), b2 = static_cast<unsigned char>(utf8[i + 2]);
+        if ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F)) return true;
+    }
+    return false;
+}
+
+// Whether `sample`, which reads as the words `text` in a single-byte code page, reads as other
+// words in Chinese, Japanese or Korean as well: a few such words among ASCII, which a detector can
+// take for letters of a single-byte code page.
+bool reads_otherwise(std::string_view sample, bool whole, const std::string& text) {
+    std::string other;
+    platform::text::TextMarks om;
+    for (const char* page : {"CP932", "CP950", "GB18030", "CP949"}) {
+        other.clear();
+        if (reads_as_words(page, sample, whole, other, om) && om.cjk != 0 && om.cjk_by_latin == 0 &&
+            !holds_half_width_katakana(other) && other != text)
+            return true;
+    }
+    return false;
+}
+
 // The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
 std::size_t complete_utf8_prefix(std::string_view s) {
     for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
@@ -656,7 +692,9 @@ const char* TextRecords::judge_code_page(std::uint64_t beyond) {
     std::size_t bad = 0;
     platform::text::code_page_to_utf8_part(page, sample, whole, text, &bad);
     const platform::text::TextMarks m = platform::text::text_marks(text);
-    if (bad != 0 || !reads_as_text(m.controls + m.private_use + m.unassigned, m.characters)) return kNoCodePage;
+    if (bad != 0 || m.misplaced != 0 || !reads_as_text(m.controls + m.private_use + m.unassigned, m.characters))
+        return kNoCodePage;
+    if (single_byte && reads_otherwise(sample, whole, text)) return kNoCodePage;
     // And so does the rest: every byte of a single-byte code page the file holds is a character of
     // it other than a C1 control; a file in a code page of more bytes decodes whole.
     if (single_byte) {

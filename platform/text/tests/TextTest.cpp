@@ -158,6 +158,27 @@ TEST(Text, MarksOfText) {
               (std::vector<std::size_t>{13, 4, 2, 2, 4, 0}));
 }
 
+// Bytes read in another code page than their own give characters out of place in words: signs
+// between letters or in a row, letters of two alphabets in one word. Words of any script, with
+// apostrophes, quotation marks, emoji and signs beside them, hold none.
+TEST(Text, CharactersOutOfPlaceInWords) {
+    const struct {
+        const char* text;
+        bool out_of_place;
+    } cases[] = {
+        {"Zoë Ångström, Zürich, l’été, Straße „Ärger“, «déjà vu», 5 €, 20 °C, ½ kg, m², Paul·la", false},
+        {"北京, שלום, مرحبا, Καλημέρα, Привет, 📦 👍🏽 🇨🇭, ｶﾀｶﾅ, A4用紙",
+         false},
+        {"‚³‚­‚ç", true},     // さくら in Shift-JIS read as Windows-1252
+        {"‰¿Ši", true},       // 価格
+        {"Dьsseldorf", true}, // Düsseldorf in Windows-1251
+        {"Zoλ", true},        // Zoë in Windows-1253
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_marks(c.text).misplaced > 0, c.out_of_place) << c.text;
+    // Chinese, Japanese and Korean characters beside Latin letters are counted apart.
+    EXPECT_EQ(text_marks("USB接口, T恤, A4用紙, 北京").cjk_by_latin, 2u);
+}
+
 TEST(Text, CutAtCharacterBoundary) {
     const std::string s = "ab\xE4\xB8\xAD"
                           "c"; // a b (3-byte char) c

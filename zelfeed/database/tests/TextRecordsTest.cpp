@@ -305,12 +305,19 @@ TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
         cyrillic += std::to_string(i) + ",\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0,\xFF\xF9\xE8\xEA\r\n";
     write_file(path, cyrillic);
     EXPECT_EQ(read_all(path, ",", 64).values[39], (std::vector<std::string>{"39", "Привет мир", "ящик"}));
-    // A few Chinese or Korean words among ASCII, which a detector takes for Western or Cyrillic
-    // letters or cannot name: the choice is open.
+    // A few Chinese, Japanese or Korean words among ASCII, which a detector takes for Western or
+    // Cyrillic letters or cannot name: the choice is open.
     for (const std::string& few :
          {std::string("id,code,name\n1,A100,Bolt\n2,A200,\xD5\xC5\xCE\xB0\n"), // 张伟
           std::string("\xC3\xFB\xB3\xC6,\xCA\xFD\xC1\xBF\n\xC6\xBB\xB9\xFB,") + std::string(60, 'x'),
-          std::string("id,name\n1,\xB1\xE8\xC3\xB6\xBC\xF6\n")}) { // 김철수
+          std::string("id,name\n1,\xB1\xE8\xC3\xB6\xBC\xF6\n"), // 김철수
+          // Japanese and Chinese (Big5) words the detector names Windows-1252 for: they would read
+          // as signs within words (‚³‚­‚ç, ‰¿Ši, ¥x¥_) or as letters (ƒpƒ“).
+          std::string("id,code,name\r\n1,A112,\x82\xB3\x82\xAD\x82\xE7\r\n2,B951,Item 0\r\n3,B703,Item 1\r\n"),
+          std::string("id,code,name\r\n1,A376,\x89\xBF\x8Ai\r\n2,B813,Item 0\r\n3,B780,Item 1\r\n"),
+          std::string("id,code,name\r\n1,A908,\x83p\x83\x93\r\n2,B188,Item 0\r\n3,B920,Item 1\r\n"),
+          std::string("id,code,name\r\n1,A118,\xA5x\xA5_\r\n2,A850,\xBBO\xC6W\r\n3,B626,Item 0\r\n"),
+          std::string("id,code,name\r\n1,A618,\xC2\xC5\r\n2,A786,\xAAL\r\n3,A388,\xB7s\xA6\xCB\r\n")}) {
         write_file(path, few);
         EXPECT_EQ(read_all(path, ",", 64).failure, kNoCodePage) << testing::PrintToString(few);
     }
