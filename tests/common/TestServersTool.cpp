@@ -1,6 +1,6 @@
 // zm_test_servers: starts and stops the servers of the live tests.
 //
-//   zm_test_servers start postgres|mariadb|cups <facts-file> [<owner-pid>]
+//   zm_test_servers start postgres|mariadb|mariadb-latin1|cups <facts-file> [<owner-pid>]
 //   zm_test_servers stop <facts-file>
 //
 // "start" starts the server in a temporary folder under a keeper process and writes its facts file
@@ -249,8 +249,9 @@ bool socket_answers(const fs::path& path) {
 // A server of the tests' user on a Unix socket in its own folder (mode 0700, so only that user
 // reaches it), without TCP. It starts in a fraction of a second on an empty data folder: no
 // privilege tables (every login is let in, the folder being the only way there) and no InnoDB
-// (tables are Aria's).
-Server start_mariadb() {
+// (tables are Aria's). With `forced_latin1`, the server sets latin1 on every session whatever its
+// client asks for.
+Server start_mariadb(bool forced_latin1) {
     Server s;
     if (access(kMariadbd, X_OK) != 0) {
         s.facts["unavailable"] = "MariaDB is not installed (package mariadb-server)";
@@ -292,8 +293,10 @@ Server start_mariadb() {
                                      "--skip-innodb",
                                      "--default-storage-engine=Aria",
                                      "--default-tmp-storage-engine=Aria",
-                                     "--character-set-server=utf8mb4",
-                                     "--collation-server=utf8mb4_general_ci"};
+                                     forced_latin1 ? "--character-set-server=latin1" : "--character-set-server=utf8mb4",
+                                     forced_latin1 ? "--collation-server=latin1_swedish_ci"
+                                                   : "--collation-server=utf8mb4_general_ci"};
+    if (forced_latin1) args.emplace_back("--skip-character-set-client-handshake");
     // As root the server must be told to stay root; as any other user it runs as that user.
     if (geteuid() == 0 && me) args.push_back(std::string("--user=") + me->pw_name);
     pid_t pid = fork();
@@ -516,7 +519,7 @@ void wait_for_end(pid_t owner) {
 }
 
 int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
-    if (kind != "postgres" && kind != "cups" && kind != "mariadb") {
+    if (kind != "postgres" && kind != "cups" && kind != "mariadb" && kind != "mariadb-latin1") {
         std::cerr << "zm_test_servers: unknown server " << kind << "\n";
         return 2;
     }
@@ -541,7 +544,10 @@ int start(const std::string& kind, const fs::path& facts_file, pid_t owner) {
         sigaddset(&set, SIGTERM);
         sigprocmask(SIG_BLOCK, &set, nullptr);
 
-        Server s = kind == "postgres" ? start_postgres() : kind == "mariadb" ? start_mariadb() : start_cups();
+        Server s = kind == "postgres"         ? start_postgres()
+                   : kind == "mariadb"        ? start_mariadb(false)
+                   : kind == "mariadb-latin1" ? start_mariadb(true)
+                                              : start_cups();
         s.facts["kind"] = kind;
         bool running = s.facts.count("error") == 0 && s.facts.count("unavailable") == 0;
         if (running) s.facts["keeper"] = std::to_string(getpid());
@@ -605,7 +611,7 @@ int main(int argc, char** argv) {
         return start(args[1], fs::absolute(args[2]), owner);
     }
     if (args.size() == 2 && args[0] == "stop") return stop(fs::absolute(args[1]));
-    std::cerr << "usage: zm_test_servers start postgres|mariadb|cups <facts-file> [<owner-pid>]\n"
+    std::cerr << "usage: zm_test_servers start postgres|mariadb|mariadb-latin1|cups <facts-file> [<owner-pid>]\n"
                  "       zm_test_servers stop <facts-file>\n";
     return 2;
 }

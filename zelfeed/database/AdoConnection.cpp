@@ -4,6 +4,7 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -67,16 +68,25 @@ std::string info_text(void* dbc, SQLUSMALLINT what) {
 }
 
 // Whether a MySQL or MariaDB session reads statements and gives results in utf8mb4.
-bool session_in_utf8mb4(void* dbc) {
+// The character sets of a MySQL or MariaDB session's texts from and to the program: "utf8mb4" when
+// all three are, else each of them (client, connection, results) with "/" between them; empty when
+// the session does not say.
+std::string session_character_sets(void* dbc) {
     odbc::StmtHandle st = odbc::new_stmt(dbc);
-    if (!st) return false;
-    std::string sql = "SELECT @@character_set_client = 'utf8mb4' AND @@character_set_connection = 'utf8mb4' AND "
-                      "@@character_set_results = 'utf8mb4'";
-    char value[8] = {0};
-    SQLLEN len = 0;
-    return odbc::ok(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)) &&
-           odbc::ok(SQLFetch(st.get())) && odbc::ok(SQLGetData(st.get(), 1, SQL_C_CHAR, value, sizeof value, &len)) &&
-           len != SQL_NULL_DATA && std::strcmp(value, "1") == 0;
+    if (!st) return {};
+    std::string sql = "SELECT @@character_set_client, @@character_set_connection, @@character_set_results";
+    if (!odbc::ok(SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS)) ||
+        !odbc::ok(SQLFetch(st.get())))
+        return {};
+    std::string sets[3];
+    for (SQLUSMALLINT i = 0; i < 3; ++i) {
+        char value[64] = {0};
+        SQLLEN len = 0;
+        if (!odbc::ok(SQLGetData(st.get(), i + 1, SQL_C_CHAR, value, sizeof value, &len))) return {};
+        sets[i] = len == SQL_NULL_DATA ? "NULL" : value;
+    }
+    if (sets[0] == "utf8mb4" && sets[1] == "utf8mb4" && sets[2] == "utf8mb4") return "utf8mb4";
+    return sets[0] == sets[1] && sets[1] == sets[2] ? sets[0] : sets[0] + "/" + sets[1] + "/" + sets[2];
 }
 
 } // namespace
@@ -152,7 +162,20 @@ std::string brackets_to_double_quotes(const std::string& sql, bool awkward_only)
 
 AdoConnection::AdoConnection() : dialect_(&sql_dialect_family("standard")) {}
 
-AdoConnection::~AdoConnection() = default;
+AdoConnection::~AdoConnection() { free_kept(); }
+
+void AdoConnection::keep(odbc::StmtHandle* statement) {
+    if (std::find(kept_.begin(), kept_.end(), statement) == kept_.end()) kept_.push_back(statement);
+}
+
+void AdoConnection::forget(odbc::StmtHandle* statement) {
+    kept_.erase(std::remove(kept_.begin(), kept_.end(), statement), kept_.end());
+}
+
+void AdoConnection::free_kept() {
+    for (odbc::StmtHandle* statement : kept_) statement->reset();
+    kept_.clear();
+}
 
 std::vector<std::string> AdoConnection::installed_drivers() {
     std::vector<std::string> out;
@@ -209,12 +232,19 @@ void AdoConnection::Open(const std::string& connection_text) {
     connect(link, odbc_text, &completed);
     const std::string dbms = info_text(link.dbc.get(), SQL_DBMS_NAME);
     const SqlDialect& dialect = sql_dialect_of_database(dbms);
-    if (dialect.in_utf8mb4 && !session_in_utf8mb4(link.dbc.get())) {
+    if (dialect.in_utf8mb4 && session_character_sets(link.dbc.get()) != "utf8mb4") {
         // The data source's character set (CHARSET=gbk...) would have values read and written in it,
         // while the program's are UTF-8: connected again with the driver's option after the source's.
         std::string text = odbc_text;
         if (!text.empty() && text.back() != ';') text += ';';
         connect(link, text + "CHARSET=utf8mb4;", nullptr);
+        // A server that sets its own character set on every session keeps it.
+        if (const std::string sets = session_character_sets(link.dbc.get()); sets != "utf8mb4")
+            throw _com_error(_com_error::E_FAIL,
+                             "The database server keeps this connection's texts in the character set " +
+                                 (sets.empty() ? std::string("it does not name") : sets) +
+                                 ", not in utf8mb4, in which the program reads and searches them. Let the server "
+                                 "take the character set its clients ask for (or make utf8mb4 its own).");
     }
     link_ = std::move(link);
     complete_ = completed;
@@ -226,6 +256,7 @@ void AdoConnection::Open(const std::string& connection_text) {
 
 void AdoConnection::Close() {
     if (!link_.dbc) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+    free_kept();
     link_.reset();
     complete_.clear();
     dbms_.clear();

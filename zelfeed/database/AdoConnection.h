@@ -27,7 +27,8 @@ public:
     // adErrObjectOpen when already open. A MySQL or MariaDB session is made in utf8mb4, whatever
     // character set its data source names.
     void Open(const std::string& connection_text);
-    // Throws adErrObjectClosed when closed.
+    // Throws adErrObjectClosed when closed. The statements of the result sets open on it are freed
+    // first, as the driver would free them with the connection.
     void Close();
     // Runs a statement without result.
     void Execute(const std::string& sql);
@@ -50,6 +51,11 @@ public:
 
     void* handle() const { return link_.dbc.get(); }
 
+    // A result set's statement of this connection, which the connection frees (and nulls) before it
+    // disconnects or goes; the holder gives it back with `forget` before it frees it itself.
+    void keep(odbc::StmtHandle* statement);
+    void forget(odbc::StmtHandle* statement);
+
     // Whether the driver names a result column by the text after the last "." of its name (the
     // SQLite driver: "Art.Nr." reads "").
     bool SplitsNamesAtDots() const { return dialect_->names_from_catalog; }
@@ -63,7 +69,10 @@ public:
     static std::vector<std::string> installed_drivers();
 
 private:
+    void free_kept();
+
     odbc::Connection link_;
+    std::vector<odbc::StmtHandle*> kept_;
     std::string complete_;
     std::string dbms_;
     bool double_quote_idents_ = false;

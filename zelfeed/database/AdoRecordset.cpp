@@ -59,23 +59,38 @@ const char* ado_name(const std::string& odbc_name) {
     return nullptr;
 }
 
-[[noreturn]] void fail_stmt(void* stmt) {
+_com_error statement_error(void* stmt) {
     std::string diag = odbc::diagnostics(SQL_HANDLE_STMT, stmt);
-    throw _com_error(_com_error::E_FAIL, diag.empty() ? "The statement failed." : diag);
+    return _com_error(_com_error::E_FAIL, diag.empty() ? "The statement failed." : diag);
 }
 
+[[noreturn]] void fail_stmt(void* stmt) { throw statement_error(stmt); }
+
 } // namespace
+
+AdoRecordset::~AdoRecordset() { free_statement(); }
 
 void AdoRecordset::require_open() const {
     if (!open_) throw _com_error(_com_error::adErrObjectClosed, "The result set is closed.");
 }
 
-void AdoRecordset::execute() {
+void AdoRecordset::require_statement() const {
+    require_open();
+    if (!stmt_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
+}
+
+void AdoRecordset::free_statement() {
+    if (stmt_ && connection_) connection_->forget(&stmt_);
     stmt_.reset();
+}
+
+void AdoRecordset::execute() {
+    free_statement();
     if (!connection_ || !connection_->handle())
         throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
     stmt_ = odbc::new_stmt(connection_->handle());
     if (!stmt_) throw _com_error(_com_error::E_FAIL, odbc::diagnostics(SQL_HANDLE_DBC, connection_->handle()));
+    connection_->keep(&stmt_);
     SQLHSTMT s = stmt_.get();
     SQLRETURN r;
     if (schema_) {
@@ -89,7 +104,12 @@ void AdoRecordset::execute() {
         std::string text = connection_->adapt_sql(sql_);
         r = SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
     }
-    if (!odbc::ok(r) && r != SQL_NO_DATA) fail_stmt(s);
+    if (!odbc::ok(r) && r != SQL_NO_DATA) {
+        // A statement the database refused is freed here, while its connection is surely open.
+        _com_error refused = statement_error(s);
+        free_statement();
+        throw refused;
+    }
 
     SQLSMALLINT n = 0;
     SQLNumResultCols(s, &n);
@@ -130,6 +150,7 @@ void AdoRecordset::execute() {
 }
 
 bool AdoRecordset::fetch(bool read) {
+    if (!stmt_) throw _com_error(_com_error::adErrObjectClosed, "The connection is closed.");
     SQLRETURN r = SQLFetch(stmt_.get());
     if (r == SQL_NO_DATA) {
         eof_ = true;
@@ -174,6 +195,7 @@ bool AdoRecordset::fetch(bool read) {
 
 void AdoRecordset::Open(const std::string& sql, AdoConnection& connection) {
     if (open_) throw _com_error(_com_error::adErrObjectOpen, "The result set is already open.");
+    free_statement();
     connection_ = &connection;
     sql_ = sql;
     schema_ = false;
@@ -185,6 +207,7 @@ void AdoRecordset::Open(const std::string& sql, AdoConnection& connection) {
 
 void AdoRecordset::OpenSchemaTables(AdoConnection& connection, const std::string& table_types) {
     if (open_) throw _com_error(_com_error::adErrObjectOpen, "The result set is already open.");
+    free_statement();
     connection_ = &connection;
     schema_ = true;
     types_ = table_types;
@@ -195,7 +218,7 @@ void AdoRecordset::OpenSchemaTables(AdoConnection& connection, const std::string
 
 void AdoRecordset::Close() {
     require_open();
-    stmt_.reset();
+    free_statement();
     open_ = false;
     eof_ = true;
     row_.clear();
@@ -292,6 +315,7 @@ void AdoRecordset::PutCollect(long index, const _variant_t& value) {
 void AdoRecordset::Update() {
     require_open();
     if (added_.empty()) return;
+    require_statement();
     // The table of "Select * From <table>": everything after the first "From".
     std::string lower = platform::text::to_lower(sql_);
     std::size_t from = lower.find(" from ");

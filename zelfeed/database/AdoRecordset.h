@@ -56,7 +56,7 @@ public:
     static constexpr std::size_t kLongestName = 32766;
 
     AdoRecordset() = default;
-    ~AdoRecordset() = default;
+    ~AdoRecordset();
     AdoRecordset(const AdoRecordset&) = delete;
     AdoRecordset& operator=(const AdoRecordset&) = delete;
 
@@ -93,12 +93,17 @@ public:
     void Update();
 
 private:
+    // Frees the statement, given back to its connection first; a statement the connection freed is
+    // null already.
+    void free_statement();
     void execute();
     bool fetch(bool read);
     void require_open() const;
+    // Open, on a connection still open.
+    void require_statement() const;
 
     AdoConnection* connection_ = nullptr;
-    odbc::StmtHandle stmt_;
+    odbc::StmtHandle stmt_; // kept by the connection while it is set
     bool open_ = false;
     bool schema_ = false;
     std::string sql_;

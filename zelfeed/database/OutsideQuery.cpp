@@ -283,7 +283,10 @@ int counted_size(CCtrlDatasource& ds, GridSize* size, const std::string& select,
     std::optional<std::int64_t> rows;
     long columns = -1;
     if (AdoConnection* c = ds.connection.get(); c && c->State() == AdoConnection::adStateOpen) {
-        if (sql_dialect_of_database(c->DbmsName()).reads_derived_counts) rows = database_count(*c, select);
+        // A text that is not one statement is never pasted into another: it could end the count's own
+        // and add statements of its own.
+        if (sql_dialect_of_database(c->DbmsName()).reads_derived_counts && sql::one_statement(select))
+            rows = database_count(*c, select);
         if (rows) columns = c->PreparedColumnCount(select);
     }
     if (rows && columns >= 0) {

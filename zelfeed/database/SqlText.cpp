@@ -177,6 +177,57 @@ std::string first_keyword(std::string_view text) {
     return word;
 }
 
+bool one_statement(std::string_view text) {
+    int depth = 0;
+    bool ended = false; // past a ";" that ends the statement
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (blank(c)) {
+            ++i;
+            continue;
+        }
+        if (ended && c != ';') return false;
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t j = i + 1;
+            for (;; ++j) {
+                if (j >= text.size()) return false;
+                const char d = text[j];
+                if (d == '\\' && c == '\'') return false;
+                if (c == '[' && (d == '\'' || d == '"' || d == ';' || d == '(' || d == ')')) return false;
+                if (d != close) continue;
+                if (close != ']' && j + 1 < text.size() && text[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+            const std::size_t end = text.find('\n', i);
+            if (end == std::string_view::npos) return !ended && depth == 0;
+            i = end + 1;
+            continue;
+        }
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string_view::npos || text.substr(i + 2, end - i - 2).find("/*") != std::string_view::npos)
+                return false;
+            i = end + 2;
+            continue;
+        }
+        if (c == '$' || c == '#') return false;
+        if (c == ';') ended = true;
+        else if (c == '(') ++depth;
+        else if (c == ')' && --depth < 0) return false;
+        ++i;
+    }
+    return depth == 0;
+}
+
 bool is_query(std::string_view text) {
     const std::string word = first_keyword(text);
     return word == "select" || word == "with" || word == "values";

@@ -40,6 +40,11 @@ std::size_t find_keyword(std::string_view text, std::string_view phrase, std::si
 // The first word of an SQL text in lower case, past white space, comments and "("; empty when the
 // text starts with no word.
 std::string first_keyword(std::string_view text);
+// Whether an SQL text is one statement that another can enclose in parentheses under any database's
+// reading of it: no ";" but at its end, its parentheses balanced, and its literals, quoted names
+// and comments closed, with nothing that databases read apart ("\" in a literal, "$" and "#"
+// outside one, a comment opened within a comment).
+bool one_statement(std::string_view text);
 // Whether an SQL text is a query that gives rows (its first word "select", "with" or "values").
 bool is_query(std::string_view text);
 

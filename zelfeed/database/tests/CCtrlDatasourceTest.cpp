@@ -208,6 +208,7 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
     zmtest::odbc_exec(pg.odbc_text(),
                       {"CREATE TABLE IF NOT EXISTS ado_probe (id integer, label text)", "DELETE FROM ado_probe",
                        "INSERT INTO ado_probe VALUES (1, 'Zürich 螺丝'), (2, NULL)"});
+    const zmtest::AtEnd dropped(pg.odbc_text(), {"DROP TABLE ado_probe"});
     CCtrlDatasource ds;
     ASSERT_EQ(ds.setup_connection(pg.odbc_text()), 0) << ds.last_error();
     ASSERT_EQ(ds.setup_recordset("Select * From [ado_probe] Order By [ado_probe].`id` DESC"), 0);
@@ -224,7 +225,6 @@ TEST(CCtrlDatasourcePostgres, ConnectsWithABraceQuotedPasswordAndRunsBracketedSq
     CCtrlDatasource bad;
     EXPECT_EQ(bad.setup_connection("DSN=" + pg.dsn + ";UID=postgres;PWD={wrong;pw};"), 1);
     EXPECT_EQ(bad.last_error().find("wrong;pw"), std::string::npos);
-    zmtest::odbc_exec(pg.odbc_text(), {"DROP TABLE ado_probe"});
 }
 
 TEST(CCtrlDatasourceJet, CacheFileIsCreatedAndDeleted) {

@@ -8,6 +8,7 @@
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/OdbcDataSources.h"
 #include "zelfeed/database/OutsideQuery.h"
+#include "zelfeed/database/SqlText.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -342,6 +343,30 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
         add_search(add_table(db, "T", "T", {{"Order", "INTEGER"}}), "Order", ">", "2");
         EXPECT_NE(sql_of(db).second.first.find(where), std::string::npos) << driver << ": " << sql_of(db).second.first;
     }
+}
+
+// Only a text that is one statement, read alike by every database, is enclosed in a count.
+TEST(OdbcSelect, OneStatementTexts) {
+    const std::pair<const char*, bool> texts[] = {
+        {"select a from t", true},
+        {"select a from t order by a; \n;\n", true},
+        {"select a from t -- all; (", true},
+        {"select a from t /* ; ) */ where b = 'x;)'' (' and [c;]] d] = 1", false}, // ";" in brackets
+        {"select \"a;)\" from `t(` where (b = 'x;)''(')", true},
+        {"select * from words) t; create table pwn(x int); select (1", false},
+        {"select 1; select 2", false},
+        {"select 1; -- trailing", false},
+        {"select (1", false},
+        {"select 1)", false},
+        {"select ')' from t where a = ')", false},         // unclosed literal
+        {"select a /* ) from t", false},                   // unclosed comment
+        {"select '\\'); drop table t; --' from t", false}, // "\" escapes the quote in MySQL
+        {"select $$ ; $$", false},
+        {"select 1 # ; drop table t", false},
+        {"select 1 /* /* */ ; drop table t; /* */", false}, // nested in PostgreSQL
+        {"select a[1] from t", true},
+    };
+    for (const auto& [text, one] : texts) EXPECT_EQ(sql::one_statement(text), one) << text;
 }
 
 // A search value holding NUL, which ends a statement's text: searched for in MySQL's hex form,

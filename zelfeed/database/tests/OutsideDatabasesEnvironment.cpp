@@ -124,6 +124,10 @@ void odbc_exec(const std::string& connection_text, const std::vector<std::string
     }
 }
 
+AtEnd::~AtEnd() {
+    if (!text_.empty()) odbc_exec(text_, statements_);
+}
+
 std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements) {
     fs::path file = odbc_folder() / (dsn + ".db3");
     std::error_code ec;

@@ -29,6 +29,21 @@ void add_dsn(const std::string& name, const std::vector<std::pair<std::string, s
 // Runs statements on an ODBC connection text; fails the test on the first error.
 void odbc_exec(const std::string& connection_text, const std::vector<std::string>& statements);
 
+// Runs statements on an ODBC connection text when it goes, whether the test passed or not: the
+// tables a test made in a shared server dropped again.
+class AtEnd {
+public:
+    AtEnd(std::string connection_text, std::vector<std::string> statements)
+        : text_(std::move(connection_text)), statements_(std::move(statements)) {}
+    ~AtEnd();
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+
+private:
+    std::string text_;
+    std::vector<std::string> statements_;
+};
+
 // A new SQLite file with the given statements run on it, registered as data source `dsn`.
 std::filesystem::path make_sqlite_dsn(const std::string& dsn, const std::vector<std::string>& statements);
 

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include "tests/common/LiveTest.h"
 #include "tests/common/OdbcRegistry.h"
+#include "tests/common/TestServers.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsBuilder.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
@@ -18,6 +21,7 @@
 #include "zelfeed/database/CEachDataBase_oracle.h"
 #include "zelfeed/database/ConnectionText.h"
 #include "zelfeed/database/OdbcDataSources.h"
+#include "zelfeed/database/_com_error.h"
 #include "zelfeed/database/tests/OutsideDatabasesEnvironment.h"
 
 using namespace zelfeed;
@@ -207,6 +211,7 @@ TEST(OutsideKindsLive, PostgresThroughTheOdbcKind) {
     if (!pg.unavailable.empty()) ZM_LIVE_UNAVAILABLE(pg.unavailable);
     ASSERT_TRUE(pg.ok()) << pg.error;
     zmtest::odbc_exec(pg.odbc_text(), shop_sql(true));
+    const zmtest::AtEnd dropped(pg.odbc_text(), {"DROP TABLE IF EXISTS items, orders CASCADE"});
 
     // The wizard's connection text from the data source's complete text, password included.
     zmtest::add_dsn("zm_pg_login", {{"Driver", "PostgreSQL Unicode"},
@@ -390,6 +395,8 @@ TEST(OutsideKindsLive, CustomSelectsOfAnySelectListAreMeasuredAndCopiedWhole) {
          dir / "labels.xls"},
     };
     const auto& pg = zmtest::pg_server();
+    const zmtest::AtEnd dropped(pg.ok() ? pg.odbc_text() : std::string(),
+                                {"DROP TABLE IF EXISTS custom_items, away_items"});
     if (pg.ok()) {
         sources.push_back({"PostgreSQL",
                            5,
@@ -679,6 +686,7 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughPostgres) {
     std::vector<std::string> sql = keyword_tables("name");
     sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
     zmtest::odbc_exec(pg.odbc_text(), sql);
+    const zmtest::AtEnd dropped(pg.odbc_text(), {sql.front()});
     const std::string login = "UID=postgres;PWD=" + zelfeed::conntext::quote_value(pg.password) + ";";
     // A session that reads "\" in quotes as an escape, as servers did before 9.1.
     zmtest::add_dsn("zm_pg_escapes", {{"Driver", "PostgreSQL Unicode"},
@@ -694,10 +702,13 @@ namespace {
 
 // The keyword tables in the MariaDB server's database; MariaDB holds "Name" and "name" for one
 // column name, as SQLite does.
-void maria_keyword_tables(const zmtest::MariaServer& maria) {
+// They are dropped when the returned guard goes.
+std::unique_ptr<zmtest::AtEnd> maria_keyword_tables(const zmtest::MariaServer& maria) {
     std::vector<std::string> sql = keyword_tables("nom");
     sql.insert(sql.begin(), "DROP TABLE IF EXISTS \"Lines\", \"Group`s\"");
-    zmtest::odbc_exec(maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'"), sql);
+    const std::string text = maria.odbc_text("SET sql_mode='ANSI_QUOTES,NO_BACKSLASH_ESCAPES'");
+    zmtest::odbc_exec(text, sql);
+    return std::make_unique<zmtest::AtEnd>(text, std::vector<std::string>{sql.front()});
 }
 
 // A search of the table's field, its only condition.
@@ -716,7 +727,7 @@ TEST(OutsideKindsLive, KeywordAndCaseNamedColumnsThroughMariadb) {
     const auto& maria = zmtest::maria_server();
     if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
     ASSERT_TRUE(maria.ok()) << maria.error;
-    maria_keyword_tables(maria);
+    const auto dropped = maria_keyword_tables(maria);
     // Sessions that read "\" in quotes as an escape (the server's default) and as a character.
     maria.add_dsn("zm_maria_plain", "SET sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')");
     keyword_columns_through_the_odbc_kind({"DSN=" + maria.dsn + ";", "DSN=zm_maria_plain;"}, "MariaDB Unicode", "nom",
@@ -732,7 +743,7 @@ TEST(OutsideKindsLive, MariadbDataSourceNamingItsDriverByPath) {
     const auto& maria = zmtest::maria_server();
     if (!maria.unavailable.empty()) ZM_LIVE_UNAVAILABLE(maria.unavailable);
     ASSERT_TRUE(maria.ok()) << maria.error;
-    maria_keyword_tables(maria);
+    const auto dropped = maria_keyword_tables(maria);
     const std::string library = testsupport::use_test_odbc().driver_library("MariaDB Unicode");
     ASSERT_TRUE(std::filesystem::path(library).is_absolute()) << library;
     maria.add_dsn("zm_maria_path", {}, {}, library);
@@ -773,6 +784,7 @@ TEST(OutsideKindsLive, MariadbDataSourcesInOtherCharacterSets) {
                       {"DROP TABLE IF EXISTS Words", "CREATE TABLE Words (id INTEGER, word VARCHAR(20))",
                        "INSERT INTO Words VALUES (1, '" + words[0] + "'), (2, '" + words[1] +
                            "'), (3, CONCAT('a', CHAR(0), 'b')), (4, '" + words[3] + "')"});
+    const zmtest::AtEnd dropped(maria.odbc_text(), {"DROP TABLE IF EXISTS Words"});
     zmtest::ErrorDialogs messages;
     for (const char* charset : {"gbk", "big5"}) {
         const std::string dsn = std::string("zm_maria_") + charset;
@@ -800,6 +812,33 @@ TEST(OutsideKindsLive, MariadbDataSourcesInOtherCharacterSets) {
         odbc.cut_connection();
     }
     EXPECT_TRUE(messages.places.empty()) << messages.places.front();
+}
+
+// A MariaDB server that sets latin1 on every session, whatever the client asks for: its data source
+// is refused with the reason (its texts would be read and searched as latin1), which the select's
+// box shows; through the wizard's test of the source too.
+TEST(OutsideKindsLive, AMariadbServerThatKeepsSessionsOutOfUtf8mb4IsRefused) {
+    const testservers::Facts& facts = testservers::server("mariadb-latin1");
+    if (facts.count("unavailable")) ZM_LIVE_UNAVAILABLE(facts.at("unavailable"));
+    ASSERT_FALSE(facts.count("error")) << facts.at("error");
+    const std::string socket = facts.at("socket"), user = facts.at("user");
+    zmtest::add_dsn("zm_maria_forced", {{"Driver", "MariaDB Unicode"}, {"SOCKET", socket}, {"USER", user}});
+    for (const char* charset : {"", "latin1", "utf8mb4"}) {
+        zmtest::ErrorDialogs messages;
+        CEachDataBase_ODBC odbc;
+        odbc.driver = "MariaDB Unicode";
+        odbc.connection_text = std::string("DSN=zm_maria_forced;") + (*charset ? "CHARSET=" : "") + charset;
+        EXPECT_EQ(odbc.setup_connection(), 1) << charset;
+        EXPECT_NE(odbc.connection.last_error().find("character set latin1, not in utf8mb4"), std::string::npos)
+            << odbc.connection.last_error();
+        EXPECT_EQ(odbc.setup_recordset("select 1"), platform::kRecordsetFailed);
+        ASSERT_EQ(messages.descriptions.size(), 1u) << charset;
+        EXPECT_NE(messages.descriptions[0].find("latin1"), std::string::npos) << messages.descriptions[0];
+        std::string text;
+        CEachDataBase_ODBC::DsnMap map = {{"zm_maria_forced", "MariaDB Unicode"}};
+        CEachDataBase_ODBC wizard(&map);
+        EXPECT_EQ(wizard.setup_connection_sqlstr(&text, "zm_maria_forced"), 1);
+    }
 }
 
 namespace {
@@ -830,11 +869,13 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
     zmtest::make_sqlite_dsn("zm_counted", {setup[1], "INSERT INTO counted VALUES " + rows});
     sources.emplace_back("DSN=zm_counted;", "SQLite3");
     const auto& pg = zmtest::pg_server();
+    const zmtest::AtEnd pg_dropped(pg.ok() ? pg.odbc_text() : std::string(), {setup[0]});
     if (pg.ok()) {
         zmtest::odbc_exec(pg.odbc_text(), {setup[0], setup[1], "INSERT INTO counted VALUES " + rows});
         sources.emplace_back(pg.odbc_text(), "PostgreSQL Unicode");
     }
     const auto& maria = zmtest::maria_server();
+    const zmtest::AtEnd maria_dropped(maria.ok() ? maria.odbc_text() : std::string(), {setup[0]});
     if (maria.ok()) {
         zmtest::odbc_exec(maria.odbc_text(), {setup[0], setup[1], "INSERT INTO counted VALUES " + rows});
         sources.emplace_back(maria.odbc_text(), "MariaDB Unicode");
@@ -880,4 +921,46 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
         if (!server->empty()) ZM_LIVE_UNAVAILABLE(*server);
     ASSERT_TRUE(pg.ok()) << pg.error;
     ASSERT_TRUE(maria.ok()) << maria.error;
+}
+
+// A custom select that is not one statement is not pasted into the count: as typed, the text below
+// is refused (its box shown); pasted into "Select Count(*) From (...) t" it would have become three
+// statements, the second making a table.
+TEST(OutsideKindsLive, ACustomSelectOfSeveralStatementsIsNotCountedInAnother) {
+    const std::string typed = "select * from counted_words) t; create table pwn(x int); select (1";
+    std::vector<std::pair<std::string, std::string>> sources; // connection text, driver
+    zmtest::make_sqlite_dsn("zm_pasted",
+                            {"CREATE TABLE counted_words (id INTEGER)", "INSERT INTO counted_words VALUES (1)"});
+    sources.emplace_back("DSN=zm_pasted;", "SQLite3");
+    const auto& pg = zmtest::pg_server();
+    const auto& maria = zmtest::maria_server();
+    std::vector<std::unique_ptr<zmtest::AtEnd>> dropped;
+    for (const auto& [ok, text, driver] :
+         {std::tuple{pg.ok(), pg.ok() ? pg.odbc_text() : "", "PostgreSQL Unicode"},
+          std::tuple{maria.ok(), maria.ok() ? maria.odbc_text() : "", "MariaDB Unicode"}}) {
+        if (!ok) continue;
+        zmtest::odbc_exec(text, {"DROP TABLE IF EXISTS counted_words, pwn", "CREATE TABLE counted_words (id INTEGER)",
+                                 "INSERT INTO counted_words VALUES (1)"});
+        dropped.push_back(
+            std::make_unique<zmtest::AtEnd>(text, std::vector<std::string>{"DROP TABLE IF EXISTS counted_words, pwn"}));
+        sources.emplace_back(text, driver);
+    }
+    for (const auto& [text, driver] : sources) {
+        zmtest::ErrorDialogs messages;
+        CEachDataBase_ODBC odbc;
+        odbc.driver = driver;
+        odbc.connection_text = text;
+        ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
+        odbc.custom_sql = typed;
+        std::string select, count;
+        ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
+        GridSize size;
+        EXPECT_NE(odbc._get_gridSize(&size, select, count), 0) << driver;
+        EXPECT_EQ(messages.places.size(), 1u) << driver;
+        AdoRecordset rs;
+        EXPECT_THROW(rs.Open("select x from pwn", *odbc.connection.connection), _com_error) << driver << " made pwn";
+        odbc.cut_connection();
+    }
+    for (const auto* server : {&pg.unavailable, &maria.unavailable})
+        if (!server->empty()) ZM_LIVE_UNAVAILABLE(*server);
 }
