@@ -183,6 +183,53 @@ std::string detect_code_page(std::string_view sample) {
     return name ? std::string(name) : std::string();
 }
 
+int desktop_code_page() {
+    std::string_view name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    // language[_territory][.codeset][@modifier]
+    const std::string language = to_lower(name.substr(0, name.find_first_of("_.@")));
+    const std::size_t under = name.find('_');
+    const std::string territory = under == std::string_view::npos
+                                      ? std::string()
+                                      : to_upper(name.substr(under + 1, name.find_first_of(".@", under) - under - 1));
+    const std::size_t at = name.find('@');
+    const std::string modifier = at == std::string_view::npos ? std::string() : to_lower(name.substr(at + 1));
+    if (language == "zh") return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+    // Serbian, Bosnian and Uzbek are written in Latin or in Cyrillic letters.
+    if (language == "sr") return modifier == "latin" ? 1250 : 1251;
+    if (language == "uz") return modifier == "cyrillic" ? 1251 : 1254;
+    if (language == "bs") return modifier == "cyrillic" ? 1251 : 1250;
+    struct Page {
+        int number;
+        std::string_view languages;
+    };
+    static constexpr Page kPages[] = {
+        {1252, " af br ca cy da de en es eu fi fo fr fy ga gd gl id is it kl lb ms nb nl nn no oc pt rm sv sw wa "},
+        {1250, " cs hr hu pl ro sk sl sq "},
+        {1251, " be bg kk ky mk mn ru tg tt uk "},
+        {1253, " el "},
+        {1254, " az tr "},
+        {1255, " he iw yi "},
+        {1256, " ar fa ps ur "},
+        {1257, " et lt lv "},
+        {1258, " vi "},
+        {874, " th "},
+        {932, " ja "},
+        {949, " ko "},
+    };
+    if (language.size() < 2) return 0; // C, POSIX, none
+    const std::string word = " " + language + " ";
+    for (const Page& page : kPages)
+        if (page.languages.find(word) != std::string_view::npos) return page.number;
+    return 0;
+}
+
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
 
 std::string utf8_to_cp936(std::string_view s, bool* whole) {
@@ -227,7 +274,7 @@ std::string from_file_text(std::string_view bytes) {
 namespace {
 
 // How a character stands in a word, for TextMarks::misplaced.
-enum class Kind { other, latin, alphabet, cjk, sign, quote };
+enum class Kind { other, latin, alphabet, cjk, sign, quote, dash };
 
 Kind kind_of(char32_t cp) {
     if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ? Kind::latin : Kind::other;
@@ -251,6 +298,7 @@ Kind kind_of(char32_t cp) {
     if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote || cp == 0x00AB ||
         cp == 0x00BB || cp == 0x201A || cp == 0x201E)
         return Kind::quote;
+    if (category == QChar::Punctuation_Dash) return Kind::dash;
     if (category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) return Kind::other;
     if (category >= QChar::Separator_Space && category <= QChar::Separator_Paragraph) return Kind::other;
     // Signs of the code pages of one byte: those of Latin-1 and the general punctuation (not emoji
@@ -259,7 +307,8 @@ Kind kind_of(char32_t cp) {
 }
 
 bool is_letter(Kind k) { return k == Kind::latin || k == Kind::alphabet; }
-bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote; }
+// Quotation marks and dashes stand between letters (d’Orsay, Anne–Marie) and beside each other.
+bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote || k == Kind::dash; }
 
 } // namespace
 
