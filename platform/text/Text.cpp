@@ -169,6 +169,19 @@ std::size_t code_page_to_utf8_part(const char* code_page, std::string_view in, b
         return in.size();
     }
     const std::size_t held = last ? 0 : kLongest;
+    // Windows-1258 joins a letter and the combining mark after it into one character: a letter at
+    // the chunk's end, and a mark with its letter, wait for the next chunk.
+    if (!last && (iequals(code_page, "WINDOWS-1258") || iequals(code_page, "CP1258")) && !in.empty()) {
+        auto mark = [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b == 0xCC || b == 0xD2 || b == 0xDE || b == 0xEC || b == 0xF2;
+        };
+        const std::size_t wait = in.size() >= 2 && mark(in.back()) ? 2 : 1;
+        if (in.size() <= wait) return 0;
+        return convert_into(
+            cd, in.substr(0, in.size() - wait), "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; }, out,
+            bad, 0);
+    }
     // GB18030 skips a bad character whole (two or four bytes); other code pages a byte at a time.
     if (iequals(code_page, "GB18030")) return convert_into(cd, in, "\xEF\xBF\xBD", gb18030_seq, out, bad, held);
     return convert_into(
@@ -311,6 +324,13 @@ bool is_letter(Kind k) { return k == Kind::latin || k == Kind::alphabet; }
 bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote || k == Kind::dash; }
 
 } // namespace
+
+bool is_letter(char32_t cp) {
+    const QChar::Category category = QChar::category(cp);
+    return category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
+}
+
+bool is_sign_between_letters(char32_t cp) { return cp >= 0x80 && kind_of(cp) == Kind::sign; }
 
 TextMarks text_marks(std::string_view s) {
     TextMarks m;

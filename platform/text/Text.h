@@ -80,6 +80,10 @@ struct TextMarks {
     std::size_t cjk = 0;
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
+// Whether a character is a letter; whether it is a sign that stands out of place between letters
+// (as TextMarks::misplaced counts them: not an apostrophe, a middle dot, a quotation mark or a dash).
+ZMPLATFORM_EXPORT bool is_letter(char32_t cp);
+ZMPLATFORM_EXPORT bool is_sign_between_letters(char32_t cp);
 
 ZMPLATFORM_EXPORT std::u16string utf8_to_utf16(std::string_view s);
 // Appends the UTF-8 bytes of one code point.

@@ -361,6 +361,32 @@ bool reads_otherwise(std::string_view sample, bool whole, const std::string& tex
     return false;
 }
 
+// Whether `sample` holds a byte that `windows` reads as a sign and `iso` as a letter, next to a
+// letter (½ in c½ur, ¶ in Bry¶): the word reads in `iso`.
+bool reads_as_word_in_iso(const char* windows, const char* iso, std::string_view sample) {
+    HighBytes sign_in_windows;
+    for (std::size_t b = 0x20; b < sign_in_windows.size(); ++b) {
+        const std::string byte(1, static_cast<char>(0x80 + b));
+        std::string w, i;
+        platform::text::code_page_to_utf8_part(windows, byte, true, w);
+        platform::text::code_page_to_utf8_part(iso, byte, true, i);
+        const std::u16string w16 = platform::text::utf8_to_utf16(w), i16 = platform::text::utf8_to_utf16(i);
+        sign_in_windows[b] = w16.size() == 1 && i16.size() == 1 && platform::text::is_sign_between_letters(w16[0]) &&
+                             platform::text::is_letter(i16[0]);
+    }
+    auto letter = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0;
+    };
+    for (std::size_t k = beyond_ascii(sample, 0); k != npos; k = beyond_ascii(sample, k + 1)) {
+        const auto b = static_cast<unsigned char>(sample[k]);
+        if (sign_in_windows[b - 0x80] &&
+            ((k > 0 && letter(sample[k - 1])) || (k + 1 < sample.size() && letter(sample[k + 1]))))
+            return true;
+    }
+    return false;
+}
+
 // The most times one character beyond ASCII stands in a row in a UTF-8 text.
 std::size_t longest_repeat(std::string_view utf8) {
     std::size_t longest = 0, run = 0;
@@ -915,15 +941,17 @@ const char* TextRecords::judge_code_page(std::string_view sample, bool whole) {
         decoder_.open_choice = choice.open_choice;
         return nullptr;
     };
-    // The desktop's code page, or its ISO-8859 part: unless the detector names a code page of another
-    // script, or that part where the text holds bytes at which the two differ.
+    // The desktop's code page, or its ISO-8859 part (first where a sign of the one is a letter of the
+    // other in a word): unless the detector names a code page of another script, or that part where
+    // the text holds bytes at which the two differ.
     if (desktop) {
         const Script script = script_of(desktop->windows), named = script_of(detected);
         const bool other_script = named != Script::unknown && named != script;
         const bool iso_named = desktop->iso && platform::text::iequals(detected, desktop->iso) &&
                                holds_difference(desktop->windows, desktop->iso, present);
         if (!other_script && !iso_named) {
-            for (const char* page : {desktop->windows, desktop->iso}) {
+            const bool word_in_iso = desktop->iso && reads_as_word_in_iso(desktop->windows, desktop->iso, sample);
+            for (const char* page : {word_in_iso ? desktop->iso : desktop->windows, desktop->iso}) {
                 if (page && reads_as_text_in(page, sample, whole, script == Script::latin, text)) {
                     Choice choice;
                     choice.page = page;
