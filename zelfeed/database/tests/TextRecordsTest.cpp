@@ -463,3 +463,44 @@ TEST(TextRecords, TheDesktopsLanguageIsTheFirstOfItsVariablesSet) {
             << (names[0] ? names[0] : "-") << " " << (names[1] ? names[1] : "-") << " " << (names[2] ? names[2] : "-");
     }
 }
+
+// Pictures are refused on every desktop, in whichever code page their bytes would decode, while a
+// long run of characters of the code page is text; what the judge reads at open is the start of
+// the file, the rest is checked as it is read.
+TEST(TextRecords, PicturesAreRefusedOnEveryDesktopAndTheRestIsCheckedAsItIsRead) {
+    auto data = [](const char* name) { return testsupport::read_file(std::string(ZM_TEST_DATA "/") + name); };
+    const std::string grey(16384, '\xB4');
+    const std::string pictures[] = {data("binary/rose.tga"), data("binary/rose.ppm"), "P5\n128 128\n255\n" + grey,
+                                    grey};
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    for (const char* lang : {"C", "en_US.UTF-8", "pl_PL.UTF-8", "ru_RU.UTF-8", "el_GR.UTF-8", "ja_JP.UTF-8",
+                             "zh_CN.UTF-8", "ko_KR.UTF-8", "zh_TW.UTF-8", "th_TH.UTF-8", "vi_VN.UTF-8"}) {
+        const Desktop desktop(lang);
+        for (const std::string& picture : pictures) {
+            write_file(path, picture);
+            const Reading r = read_all(path, ",", 4096);
+            EXPECT_NE(r.failure, "") << lang << " " << testing::PrintToString(picture.substr(0, 8));
+            EXPECT_TRUE(r.records.empty()) << lang;
+        }
+    }
+    // Beyond what the judge reads: ASCII, then a byte that is no character of the code page judged
+    // on the first bytes beyond ASCII, or that is the first of them.
+    const Desktop german("de_DE.UTF-8");
+    const std::string ascii = repeated("1,plain text\r\n", 40000);
+    const std::pair<std::string, std::string> later[] = {
+        {ascii + "2,Gr\xFC\xDF\x65\r\n", ""},
+        {ascii + "2,Gr\xC3\xBC\xC3\x9F\x65\r\n", ""},
+        {"2,Gr\xC3\xBC\xC3\x9F\x65\r\n" + ascii + "2,Gr\xFC\xDF\x65\r\n", kNoCodePage},
+        {code_page_file("windows-1252.csv") + ascii + "2,\x81\r\n", kNoCodePage},
+        {ascii + grey, kNoCodePage},
+    };
+    for (const auto& [content, failure] : later) {
+        write_file(path, content);
+        const Reading r = read_all(path, ",", 4096);
+        EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(content.size() - 8));
+        if (failure.empty()) {
+            EXPECT_EQ(r.values.back(), (std::vector<std::string>{"2", "Grüße"}));
+        }
+    }
+}
