@@ -426,25 +426,43 @@ bool reads_as_text_in(const char* page, std::string_view sample, bool whole, boo
     return !(single_byte && not_cjk && reads_otherwise(sample, whole, text));
 }
 
-// The code pages of Chinese, Japanese and Korean whose characters are pairs of bytes 0xA1-0xFE, in
-// which the same bytes read as words of each.
-constexpr const char* kPairedPages[] = {"GB18030", "CP950", "CP949", "EUC-JP"};
+// The code pages of Chinese, Japanese and Korean whose characters are pairs of bytes 0xA1-0xFE, and
+// the first bytes of the pairs their everyday text is made of (signs and kana, and the commoner
+// characters: GB 2312's first level, Hangul, JIS X 0208's first level, Big5's frequent ones).
+struct PairedPage {
+    const char* page;
+    unsigned char signs_to, common_from, common_to;
+};
+constexpr PairedPage kPairedPages[] = {
+    {"GB18030", 0xA9, 0xB0, 0xD7},
+    {"CP950", 0xA3, 0xA4, 0xC5},
+    {"CP949", 0xAC, 0xB0, 0xC8},
+    {"EUC-JP", 0xA8, 0xB0, 0xCF},
+};
 
 // Where `sample` holds only a few Chinese, Japanese or Korean words, stored as pairs of bytes
-// 0xA1-0xFE, and reads as words in more than one script: the scripts they read in.
+// 0xA1-0xFE: the code pages in which they read as everyday words.
 std::vector<const char*> paired_readings(std::string_view sample, bool whole) {
     std::vector<const char*> pages;
     if (!pairs_as_chinese_or_korean(sample, whole)) return pages;
-    std::size_t pairs = 0;
-    for (const char c : sample) pairs += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
-    if (pairs / 2 > kFewCjkWords) return pages;
+    std::vector<unsigned char> leads;
+    std::size_t run = 0;
+    for (const char c : sample) {
+        const auto b = static_cast<unsigned char>(c);
+        run = b >= 0x80 ? run + 1 : 0;
+        if (run % 2 == 1) leads.push_back(b);
+    }
+    if (leads.size() > kFewCjkWords) return pages;
     std::string text;
     platform::text::TextMarks m;
-    for (const char* page : kPairedPages) {
+    for (const PairedPage& paired : kPairedPages) {
+        const bool everyday = std::all_of(leads.begin(), leads.end(), [&](unsigned char lead) {
+            return lead <= paired.signs_to || (lead >= paired.common_from && lead <= paired.common_to);
+        });
         text.clear();
-        if (reads_as_words(page, sample, whole, text, m) && m.cjk != 0 && m.cjk_by_latin == 0 &&
+        if (everyday && reads_as_words(paired.page, sample, whole, text, m) && m.cjk != 0 && m.cjk_by_latin == 0 &&
             !holds_half_width_katakana(text))
-            pages.push_back(page);
+            pages.push_back(paired.page);
     }
     return pages;
 }

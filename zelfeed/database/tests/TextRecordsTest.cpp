@@ -409,6 +409,7 @@ TEST(TextRecords, TextWithoutAMarkReadsInTheCodePageOfTheDesktop) {
         {"windows-1253", "WINDOWS-1253", "de_DE.UTF-8"},
         {"windows-1252", "WINDOWS-1252", "ru_RU.UTF-8"},
         {"gb18030-long-description", "GB18030", "en_US.UTF-8"},
+        {"gb18030", "GB18030", "en_US.UTF-8"}, // characters that are no everyday Korean or Japanese
         {"shift-jis", "CP932", "fr_FR.UTF-8"},
         // Words of two scripts: the desktop's language chooses, else the file is refused.
         {"japanese-euc-jp", "EUC-JP", "ja_JP.UTF-8"},
