@@ -1,11 +1,13 @@
 // Delimited text files as a text-file database: the first bytes choose the delimiter, the header
-// flag and up to three search conditions; the rest is the file, written to a temporary file. The
+// flag, up to three search conditions and the desktop's language (whose code page reads text
+// without a mark); the rest is the file, written to a temporary file. The
 // table's fields, grid sizes, pages of records, columns and single cells are read from it. With
 // bit 4 of the first byte the file also fills the print cache (through the SQLite driver, under
 // the alias that bits 5-6 choose) and its records are read back; without search conditions every
 // value must come back as the file holds it. Read in pieces of a few bytes, the file must give
 // what it gives read whole, and every record and value is UTF-8 whatever the file's encoding.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const kConnectives[] = {"And", "Or", "end", ""};
     fuzz::Input in(data, size);
     const std::uint8_t flags = in.byte();
-    const std::uint8_t conditions = in.byte() % 4;
+    const std::uint8_t choices = in.byte();
+    const std::uint8_t conditions = choices % 4;
+    static const char* const kLanguages[] = {"C.UTF-8",     "en_US.UTF-8", "pl_PL.UTF-8", "ru_RU.UTF-8",
+                                             "el_GR.UTF-8", "tr_TR.UTF-8", "he_IL.UTF-8", "ar_EG.UTF-8",
+                                             "lt_LT.UTF-8", "vi_VN.UTF-8", "th_TH.UTF-8", "ja_JP.UTF-8",
+                                             "zh_CN.UTF-8", "ko_KR.UTF-8", "zh_TW.UTF-8", "fr_FR.UTF-8"};
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::setenv("LANG", kLanguages[(choices >> 2) % 16], 1);
     struct Condition {
         std::uint8_t field, op, connective;
         std::string value;

@@ -169,6 +169,19 @@ std::size_t code_page_to_utf8_part(const char* code_page, std::string_view in, b
         return in.size();
     }
     const std::size_t held = last ? 0 : kLongest;
+    // Windows-1258 joins a letter and the combining mark after it into one character: a letter at
+    // the chunk's end, and a mark with its letter, wait for the next chunk.
+    if (!last && (iequals(code_page, "WINDOWS-1258") || iequals(code_page, "CP1258")) && !in.empty()) {
+        auto mark = [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b == 0xCC || b == 0xD2 || b == 0xDE || b == 0xEC || b == 0xF2;
+        };
+        const std::size_t wait = in.size() >= 2 && mark(in.back()) ? 2 : 1;
+        if (in.size() <= wait) return 0;
+        return convert_into(
+            cd, in.substr(0, in.size() - wait), "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; }, out,
+            bad, 0);
+    }
     // GB18030 skips a bad character whole (two or four bytes); other code pages a byte at a time.
     if (iequals(code_page, "GB18030")) return convert_into(cd, in, "\xEF\xBF\xBD", gb18030_seq, out, bad, held);
     return convert_into(
@@ -181,6 +194,53 @@ std::string detect_code_page(std::string_view sample) {
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
     return name ? std::string(name) : std::string();
+}
+
+int desktop_code_page() {
+    std::string_view name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    // language[_territory][.codeset][@modifier]
+    const std::string language = to_lower(name.substr(0, name.find_first_of("_.@")));
+    const std::size_t under = name.find('_');
+    const std::string territory = under == std::string_view::npos
+                                      ? std::string()
+                                      : to_upper(name.substr(under + 1, name.find_first_of(".@", under) - under - 1));
+    const std::size_t at = name.find('@');
+    const std::string modifier = at == std::string_view::npos ? std::string() : to_lower(name.substr(at + 1));
+    if (language == "zh") return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+    // Serbian, Bosnian and Uzbek are written in Latin or in Cyrillic letters.
+    if (language == "sr") return modifier == "latin" ? 1250 : 1251;
+    if (language == "uz") return modifier == "cyrillic" ? 1251 : 1254;
+    if (language == "bs") return modifier == "cyrillic" ? 1251 : 1250;
+    struct Page {
+        int number;
+        std::string_view languages;
+    };
+    static constexpr Page kPages[] = {
+        {1252, " af br ca cy da de en es eu fi fo fr fy ga gd gl id is it kl lb ms nb nl nn no oc pt rm sv sw wa "},
+        {1250, " cs hr hu pl ro sk sl sq "},
+        {1251, " be bg kk ky mk mn ru tg tt uk "},
+        {1253, " el "},
+        {1254, " az tr "},
+        {1255, " he iw yi "},
+        {1256, " ar fa ps ur "},
+        {1257, " et lt lv "},
+        {1258, " vi "},
+        {874, " th "},
+        {932, " ja "},
+        {949, " ko "},
+    };
+    if (language.size() < 2) return 0; // C, POSIX, none
+    const std::string word = " " + language + " ";
+    for (const Page& page : kPages)
+        if (page.languages.find(word) != std::string_view::npos) return page.number;
+    return 0;
 }
 
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
@@ -227,7 +287,7 @@ std::string from_file_text(std::string_view bytes) {
 namespace {
 
 // How a character stands in a word, for TextMarks::misplaced.
-enum class Kind { other, latin, alphabet, cjk, sign, quote };
+enum class Kind { other, latin, alphabet, cjk, sign, quote, dash };
 
 Kind kind_of(char32_t cp) {
     if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ? Kind::latin : Kind::other;
@@ -251,6 +311,7 @@ Kind kind_of(char32_t cp) {
     if (category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote || cp == 0x00AB ||
         cp == 0x00BB || cp == 0x201A || cp == 0x201E)
         return Kind::quote;
+    if (category == QChar::Punctuation_Dash) return Kind::dash;
     if (category >= QChar::Mark_NonSpacing && category <= QChar::Mark_Enclosing) return Kind::other;
     if (category >= QChar::Separator_Space && category <= QChar::Separator_Paragraph) return Kind::other;
     // Signs of the code pages of one byte: those of Latin-1 and the general punctuation (not emoji
@@ -259,9 +320,17 @@ Kind kind_of(char32_t cp) {
 }
 
 bool is_letter(Kind k) { return k == Kind::latin || k == Kind::alphabet; }
-bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote; }
+// Quotation marks and dashes stand between letters (d’Orsay, Anne–Marie) and beside each other.
+bool is_sign(Kind k) { return k == Kind::sign || k == Kind::quote || k == Kind::dash; }
 
 } // namespace
+
+bool is_letter(char32_t cp) {
+    const QChar::Category category = QChar::category(cp);
+    return category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
+}
+
+bool is_sign_between_letters(char32_t cp) { return cp >= 0x80 && kind_of(cp) == Kind::sign; }
 
 TextMarks text_marks(std::string_view s) {
     TextMarks m;

@@ -35,6 +35,12 @@ ZMPLATFORM_EXPORT std::size_t code_page_to_utf8_part(const char* code_page, std:
 // The code page a charset detector (uchardet) names for a sample of text, as the detector spells
 // it ("WINDOWS-1252", "SHIFT_JIS", "UHC"...); "" when it names none.
 ZMPLATFORM_EXPORT std::string detect_code_page(std::string_view sample);
+// The ANSI code page Windows gives the desktop's language, as the environment names it (LC_ALL,
+// LC_CTYPE, LANG: the first set): 1252 for English and the Western European languages, 1250 Central
+// European, 1251 Cyrillic, 1253 Greek, 1254 Turkish, 1255 Hebrew, 1256 Arabic, 1257 Baltic, 1258
+// Vietnamese, 874 Thai, 932 Japanese, 936 Simplified Chinese, 949 Korean, 950 Traditional Chinese;
+// 0 with no desktop language (C, POSIX, none set) or one of another script.
+ZMPLATFORM_EXPORT int desktop_code_page();
 // The system's "ANSI" bytes of a UTF-8 text (barcode data, printer command bytes): code page 936
 // as Windows makes them. ASCII stays one byte, a character of the code page becomes its one or two
 // bytes, and any other character (or a byte that is not UTF-8) becomes "?": never GB18030's
@@ -64,9 +70,9 @@ struct TextMarks {
     std::size_t unassigned = 0;
     std::size_t line_ends = 0; // line feeds and carriage returns
     // Characters out of place in words, as bytes read in the wrong code page give them: a sign
-    // beyond ASCII between two letters (other than an apostrophe or a middle dot), two such signs
-    // in a row (other than quotation marks), and a letter of another alphabet (Cyrillic, Greek,
-    // Hebrew, Arabic...) next to a Latin letter.
+    // beyond ASCII between two letters (other than an apostrophe, a middle dot, a dash or a
+    // quotation mark), two such signs in a row (other than quotation marks and dashes), and a
+    // letter of another alphabet (Cyrillic, Greek, Hebrew, Arabic...) next to a Latin letter.
     std::size_t misplaced = 0;
     // Chinese, Japanese or Korean characters next to a Latin letter.
     std::size_t cjk_by_latin = 0;
@@ -74,6 +80,10 @@ struct TextMarks {
     std::size_t cjk = 0;
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
+// Whether a character is a letter; whether it is a sign that stands out of place between letters
+// (as TextMarks::misplaced counts them: not an apostrophe, a middle dot, a quotation mark or a dash).
+ZMPLATFORM_EXPORT bool is_letter(char32_t cp);
+ZMPLATFORM_EXPORT bool is_sign_between_letters(char32_t cp);
 
 ZMPLATFORM_EXPORT std::u16string utf8_to_utf16(std::string_view s);
 // Appends the UTF-8 bytes of one code point.

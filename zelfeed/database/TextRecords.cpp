@@ -40,14 +40,111 @@ constexpr const char* kMarkedNotUtf8 =
 // or characters no text holds: no more than a few, or one character in 32.
 bool reads_as_text(std::size_t suspects, std::size_t characters) { return suspects <= 4 + characters / 32; }
 
-// The most bytes beyond ASCII in a row that text holds: a light-grey picture is one run of them.
+// The most bytes beyond ASCII in a row that text in a single-byte code page holds: a light-grey
+// picture is one run of them.
 constexpr std::size_t kLongestRun = 1024;
-// How much a pass over the whole file reads at a time.
-constexpr std::size_t kScanBytes = std::size_t(1) << 18;
+// The most times one character beyond ASCII stands in a row in text: a picture repeats one.
+constexpr std::size_t kLongestRepeat = 64;
+// Up to how many characters of two bytes a text of Chinese, Japanese or Korean words is so short
+// that the charset detector's choice among their code pages is no more than a guess.
+constexpr std::size_t kFewCjkWords = 256;
+
+// The scripts of code pages: a code page of another script than the desktop's is no neighbour of
+// its code page, whatever the detector names.
+enum class Script { unknown, latin, cyrillic, greek, hebrew, arabic, thai, japanese, chinese, taiwanese, korean };
+
+// The script of a code page, by the detector's name of it or iconv's.
+Script script_of(std::string_view page) {
+    struct Named {
+        std::string_view name;
+        Script script;
+    };
+    static constexpr Named kScripts[] = {
+        {"WINDOWS-1252", Script::latin},
+        {"ISO-8859-1", Script::latin},
+        {"ISO-8859-15", Script::latin},
+        {"WINDOWS-1250", Script::latin},
+        {"ISO-8859-2", Script::latin},
+        {"WINDOWS-1254", Script::latin},
+        {"ISO-8859-9", Script::latin},
+        {"WINDOWS-1257", Script::latin},
+        {"ISO-8859-13", Script::latin},
+        {"ISO-8859-3", Script::latin},
+        {"ISO-8859-4", Script::latin},
+        {"ISO-8859-10", Script::latin},
+        {"ISO-8859-16", Script::latin},
+        {"WINDOWS-1258", Script::latin},
+        {"MAC-CENTRALEUROPE", Script::latin},
+        {"IBM852", Script::latin},
+        {"WINDOWS-1251", Script::cyrillic},
+        {"ISO-8859-5", Script::cyrillic},
+        {"KOI8-R", Script::cyrillic},
+        {"IBM855", Script::cyrillic},
+        {"IBM866", Script::cyrillic},
+        {"MAC-CYRILLIC", Script::cyrillic},
+        {"WINDOWS-1253", Script::greek},
+        {"ISO-8859-7", Script::greek},
+        {"WINDOWS-1255", Script::hebrew},
+        {"ISO-8859-8", Script::hebrew},
+        {"WINDOWS-1256", Script::arabic},
+        {"ISO-8859-6", Script::arabic},
+        {"TIS-620", Script::thai},
+        {"ISO-8859-11", Script::thai},
+        {"CP874", Script::thai},
+        {"SHIFT_JIS", Script::japanese},
+        {"CP932", Script::japanese},
+        {"EUC-JP", Script::japanese},
+        {"ISO-2022-JP", Script::japanese},
+        {"GB18030", Script::chinese},
+        {"HZ-GB-2312", Script::chinese},
+        {"ISO-2022-CN", Script::chinese},
+        {"BIG5", Script::taiwanese},
+        {"CP950", Script::taiwanese},
+        {"EUC-TW", Script::taiwanese},
+        {"UHC", Script::korean},
+        {"EUC-KR", Script::korean},
+        {"CP949", Script::korean},
+        {"ISO-2022-KR", Script::korean},
+    };
+    for (const Named& n : kScripts)
+        if (platform::text::iequals(n.name, page)) return n.script;
+    return Script::unknown;
+}
+
+// The code page Windows gives the desktop's language and its ISO-8859 part (iconv's names).
+struct DesktopPage {
+    int number;
+    const char* windows;
+    const char* iso;
+};
+constexpr DesktopPage kDesktopPages[] = {
+    {1252, "WINDOWS-1252", "ISO-8859-15"},
+    {1250, "WINDOWS-1250", "ISO-8859-2"},
+    {1251, "WINDOWS-1251", "ISO-8859-5"},
+    {1253, "WINDOWS-1253", "ISO-8859-7"},
+    {1254, "WINDOWS-1254", "ISO-8859-9"},
+    {1255, "WINDOWS-1255", "ISO-8859-8"},
+    {1256, "WINDOWS-1256", nullptr},
+    {1257, "WINDOWS-1257", "ISO-8859-13"},
+    {1258, "WINDOWS-1258", nullptr},
+    {874, "CP874", "ISO-8859-11"},
+    {932, "CP932", nullptr},
+    {936, "GB18030", nullptr},
+    {949, "CP949", nullptr},
+    {950, "CP950", nullptr},
+};
+
+// The desktop's code page, nullptr with no desktop language.
+const DesktopPage* desktop_page() {
+    const int number = platform::text::desktop_code_page();
+    for (const DesktopPage& page : kDesktopPages)
+        if (page.number == number) return &page;
+    return nullptr;
+}
 
 // The code pages read, as the detector names them, and the name iconv reads each by. An ISO-8859
 // part whose letters lie where its Windows code page has them is read in that code page when the
-// file holds bytes 0x80-0x9F, which are controls in ISO-8859 and characters in Windows' code pages.
+// text holds bytes 0x80-0x9F, which are controls in ISO-8859 and characters in Windows' code pages.
 // ISO-8859-1, ISO-8859-15 and Windows-1252 are the Western family, whose choice the bytes make.
 struct CodePage {
     std::string_view detected;
@@ -69,9 +166,11 @@ constexpr CodePage kCodePages[] = {
     {"WINDOWS-1254", "WINDOWS-1254", nullptr, true, false},
     {"ISO-8859-9", "ISO-8859-9", "WINDOWS-1254", true, false},
     {"WINDOWS-1255", "WINDOWS-1255", nullptr, true, false},
+    {"ISO-8859-8", "ISO-8859-8", "WINDOWS-1255", true, false},
     {"WINDOWS-1256", "WINDOWS-1256", nullptr, true, false},
     {"ISO-8859-6", "ISO-8859-6", nullptr, true, false},
     {"WINDOWS-1257", "WINDOWS-1257", nullptr, true, false},
+    {"ISO-8859-13", "ISO-8859-13", "WINDOWS-1257", true, false},
     {"WINDOWS-1258", "WINDOWS-1258", nullptr, true, false},
     {"TIS-620", "CP874", nullptr, true, false},
     {"ISO-8859-11", "CP874", nullptr, true, false},
@@ -83,8 +182,21 @@ constexpr CodePage kCodePages[] = {
     {"GB18030", "GB18030", nullptr, false, false},
 };
 
-// Which bytes beyond ASCII a file holds (0x80 first).
+bool single_byte_page(std::string_view page) {
+    for (const char* multi : {"CP932", "EUC-JP", "CP949", "CP950", "GB18030"})
+        if (platform::text::iequals(page, multi)) return false;
+    return true;
+}
+
+// Which bytes beyond ASCII a text holds (0x80 first).
 using HighBytes = std::bitset<128>;
+
+HighBytes high_bytes(std::string_view bytes) {
+    HighBytes present;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) present.set(static_cast<unsigned char>(c) - 0x80);
+    return present;
+}
 
 bool holds_c1(const HighBytes& present) {
     for (std::size_t b = 0; b < 0x20; ++b)
@@ -101,30 +213,64 @@ bool holds_c1(std::string_view utf8) {
     return false;
 }
 
-// The code page iconv reads a file by that the detector names `detected` for, as its bytes beyond
-// ASCII (`present`) choose; nullptr, with the reason in `why`, when the name is of none read or the
+// Whether a text holds a byte 0xA0-0xFF at which two single-byte code pages differ.
+bool holds_difference(const char* one, const char* other, const HighBytes& present) {
+    for (std::size_t b = 0x20; b < present.size(); ++b) {
+        if (!present[b]) continue;
+        const std::string byte(1, static_cast<char>(0x80 + b));
+        std::string a, c;
+        platform::text::code_page_to_utf8_part(one, byte, true, a);
+        platform::text::code_page_to_utf8_part(other, byte, true, c);
+        if (a != c) return true;
+    }
+    return false;
+}
+
+// The code page a text is read in: iconv's name of it; where the bytes leave the choice of the
+// Western family open, the bytes that it is refused for with `open_choice` until a byte 0x80-0x9F
+// chooses Windows-1252.
+struct Choice {
+    const char* page = nullptr;
+    bool single_byte = true;
+    HighBytes open_bytes;
+    const char* open_choice = nullptr;
+};
+
+// The code page iconv reads a text by that the detector names `detected` for, as its bytes beyond
+// ASCII (`present`) choose; no page, with the reason in `why`, when the name is of none read or the
 // bytes leave the choice open.
-const char* code_page_for(std::string_view detected, const HighBytes& present, const char*& why, bool& single_byte) {
+Choice code_page_for(std::string_view detected, const HighBytes& present, const char*& why) {
     why = kNoCodePage;
+    Choice choice;
     const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                     [&](const CodePage& c) { return platform::text::iequals(c.detected, detected); });
-    if (found == std::end(kCodePages)) return nullptr;
-    single_byte = found->single_byte;
+    if (found == std::end(kCodePages)) return choice;
+    choice.single_byte = found->single_byte;
     const bool c1 = holds_c1(present);
-    if (!found->western) return found->with_c1 && c1 ? found->with_c1 : found->page;
+    if (!found->western) {
+        choice.page = found->with_c1 && c1 ? found->with_c1 : found->page;
+        return choice;
+    }
     // Windows-1252 has characters at 0x80-0x9F. Without them, ISO-8859-1, ISO-8859-15 and
     // Windows-1252 read the same but at eight bytes (the currency sign or the euro, and signs or
-    // letters such as ½ or œ): where the file holds one, ISO-8859-15 when the detector names it (it
+    // letters such as ½ or œ): where the text holds one, ISO-8859-15 when the detector names it (it
     // names it for no text of the others), else the choice is open.
-    if (c1) return "WINDOWS-1252";
-    if (found->page == std::string_view("ISO-8859-15")) return found->page;
+    choice.page = "WINDOWS-1252";
+    if (c1) return choice;
+    if (found->page == std::string_view("ISO-8859-15")) {
+        choice.page = found->page;
+        return choice;
+    }
     for (const unsigned b : {0xA4u, 0xA6u, 0xA8u, 0xB4u, 0xB8u, 0xBCu, 0xBDu, 0xBEu}) {
         if (present[b - 0x80]) {
             why = kLatin1Or15;
-            return nullptr;
+            choice.page = nullptr;
+            return choice;
         }
+        choice.open_bytes.set(b - 0x80);
     }
-    return "WINDOWS-1252";
+    choice.open_choice = kLatin1Or15;
+    return choice;
 }
 
 // Whether the bytes beyond ASCII of `bytes` come in pairs of 0xA1-0xFE, as characters of GB2312 and
@@ -213,6 +359,112 @@ bool reads_otherwise(std::string_view sample, bool whole, const std::string& tex
             return true;
     }
     return false;
+}
+
+// Whether `sample` holds a byte that `windows` reads as a sign and `iso` as a letter, next to a
+// letter (½ in c½ur, ¶ in Bry¶): the word reads in `iso`.
+bool reads_as_word_in_iso(const char* windows, const char* iso, std::string_view sample) {
+    HighBytes sign_in_windows;
+    for (std::size_t b = 0x20; b < sign_in_windows.size(); ++b) {
+        const std::string byte(1, static_cast<char>(0x80 + b));
+        std::string w, i;
+        platform::text::code_page_to_utf8_part(windows, byte, true, w);
+        platform::text::code_page_to_utf8_part(iso, byte, true, i);
+        const std::u16string w16 = platform::text::utf8_to_utf16(w), i16 = platform::text::utf8_to_utf16(i);
+        sign_in_windows[b] = w16.size() == 1 && i16.size() == 1 && platform::text::is_sign_between_letters(w16[0]) &&
+                             platform::text::is_letter(i16[0]);
+    }
+    auto letter = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0;
+    };
+    for (std::size_t k = beyond_ascii(sample, 0); k != npos; k = beyond_ascii(sample, k + 1)) {
+        const auto b = static_cast<unsigned char>(sample[k]);
+        if (sign_in_windows[b - 0x80] &&
+            ((k > 0 && letter(sample[k - 1])) || (k + 1 < sample.size() && letter(sample[k + 1]))))
+            return true;
+    }
+    return false;
+}
+
+// The most times one character beyond ASCII stands in a row in a UTF-8 text.
+std::size_t longest_repeat(std::string_view utf8) {
+    std::size_t longest = 0, run = 0;
+    std::string_view last;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::string_view now = utf8.substr(i, n);
+        i += n;
+        if (c < 0x80) {
+            run = 0;
+            continue;
+        }
+        run = now == last ? run + 1 : 1;
+        last = now;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Whether `sample` reads as text in `page`: its bytes are characters of it, with no controls other
+// than a few of ASCII, no characters no text holds and none out of place in words, no run of one
+// character beyond ASCII as pictures have, and, in a single-byte code page, no run of bytes beyond
+// ASCII longer than a word; with `not_cjk`, nor does it read as Chinese, Japanese or Korean words.
+// Its text in `text`.
+bool reads_as_text_in(const char* page, std::string_view sample, bool whole, bool not_cjk, std::string& text) {
+    std::size_t bad = 0;
+    text.clear();
+    platform::text::code_page_to_utf8_part(page, sample, whole, text, &bad);
+    const platform::text::TextMarks m = platform::text::text_marks(text);
+    if (bad != 0 || m.misplaced != 0 || holds_c1(text) ||
+        !reads_as_text(m.controls + m.private_use + m.unassigned, m.characters) ||
+        longest_repeat(text) > kLongestRepeat)
+        return false;
+    const bool single_byte = single_byte_page(page);
+    if (single_byte && longest_run(sample) > kLongestRun) return false;
+    return !(single_byte && not_cjk && reads_otherwise(sample, whole, text));
+}
+
+// The code pages of Chinese, Japanese and Korean whose characters are pairs of bytes 0xA1-0xFE, and
+// the first bytes of the pairs their everyday text is made of (signs and kana, and the commoner
+// characters: GB 2312's first level, Hangul, JIS X 0208's first level, Big5's frequent ones).
+struct PairedPage {
+    const char* page;
+    unsigned char signs_to, common_from, common_to;
+};
+constexpr PairedPage kPairedPages[] = {
+    {"GB18030", 0xA9, 0xB0, 0xD7},
+    {"CP950", 0xA3, 0xA4, 0xC5},
+    {"CP949", 0xAC, 0xB0, 0xC8},
+    {"EUC-JP", 0xA8, 0xB0, 0xCF},
+};
+
+// Where `sample` holds only a few Chinese, Japanese or Korean words, stored as pairs of bytes
+// 0xA1-0xFE: the code pages in which they read as everyday words.
+std::vector<const char*> paired_readings(std::string_view sample, bool whole) {
+    std::vector<const char*> pages;
+    if (!pairs_as_chinese_or_korean(sample, whole)) return pages;
+    std::vector<unsigned char> leads;
+    std::size_t run = 0;
+    for (const char c : sample) {
+        const auto b = static_cast<unsigned char>(c);
+        run = b >= 0x80 ? run + 1 : 0;
+        if (run % 2 == 1) leads.push_back(b);
+    }
+    if (leads.size() > kFewCjkWords) return pages;
+    std::string text;
+    platform::text::TextMarks m;
+    for (const PairedPage& paired : kPairedPages) {
+        const bool everyday = std::all_of(leads.begin(), leads.end(), [&](unsigned char lead) {
+            return lead <= paired.signs_to || (lead >= paired.common_from && lead <= paired.common_to);
+        });
+        text.clear();
+        if (everyday && reads_as_words(paired.page, sample, whole, text, m) && m.cjk != 0 && m.cjk_by_latin == 0 &&
+            !holds_half_width_katakana(text))
+            pages.push_back(paired.page);
+    }
+    return pages;
 }
 
 // The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
@@ -417,16 +669,44 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
 
 void TextRecords::Decoder::decode(std::string_view raw, bool last, std::string& out) {
     switch (mode) {
-    case Mode::utf8: out.append(raw); break;
-    case Mode::code_page:
+    case Mode::ascii: out.append(raw); break;
+    case Mode::utf8: {
+        if (!not_text) {
+            out.append(raw);
+            break;
+        }
+        // A character a piece cuts off is checked with the rest of it.
+        const std::size_t start = out.size();
+        out.append(carry);
+        out.append(raw);
+        const std::string_view added = std::string_view(out).substr(start);
+        const std::size_t whole = last ? added.size() : complete_utf8_prefix(added);
+        if (!failure && !platform::text::is_valid_utf8(added.substr(0, whole))) failure = not_text;
+        carry.assign(added.substr(whole));
+        out.resize(start + whole);
+        break;
+    }
+    case Mode::code_page: {
+        const std::size_t start = out.size();
+        std::size_t bad = 0;
         if (carry.empty()) {
-            carry.assign(raw.substr(platform::text::code_page_to_utf8_part(code_page.c_str(), raw, last, out)));
+            carry.assign(raw.substr(platform::text::code_page_to_utf8_part(code_page.c_str(), raw, last, out, &bad)));
         } else {
             carry.append(raw);
-            carry.erase(0, platform::text::code_page_to_utf8_part(code_page.c_str(), carry, last, out));
+            carry.erase(0, platform::text::code_page_to_utf8_part(code_page.c_str(), carry, last, out, &bad));
         }
         if (last) carry.clear();
+        if (!not_text || failure) break;
+        if (bad != 0 || holds_c1(std::string_view(out).substr(start))) failure = not_text;
+        // Until a byte 0x80-0x9F chooses Windows-1252, a byte where the choice is open refuses the text.
+        for (std::size_t i = open_choice ? beyond_ascii(raw, 0) : npos; i != npos && open_choice;
+             i = beyond_ascii(raw, i + 1)) {
+            const auto b = static_cast<unsigned char>(raw[i]);
+            if (b < 0xA0) open_choice = nullptr;
+            else if (open_bytes[b - 0x80]) failure = open_choice;
+        }
         break;
+    }
     case Mode::utf16: {
         auto unit = [&](char16_t u) {
             if (high) {
@@ -566,26 +846,19 @@ std::string TextRecords::read_at(std::uint64_t at, std::size_t want) {
     return bytes;
 }
 
-template <class Take> bool TextRecords::each_piece(std::uint64_t from, Take&& take) {
-    for (std::uint64_t at = from; at < size_;) {
-        const std::string piece =
-            read_at(at, static_cast<std::size_t>(std::min<std::uint64_t>(kScanBytes, size_ - at)));
-        if (piece.empty()) return true;
-        if (!take(std::string_view(piece), at)) return false;
-        at += piece.size();
-    }
-    return true;
-}
-
 const char* TextRecords::judge() {
     using platform::text::text_marks;
-    const std::string head = read_at(offset_, kSniffBytes);
+    start_ = offset_;
+    const std::string window = read_at(offset_, kScanBytes);
+    const std::string head = window.substr(0, kSniffBytes);
     const bool whole_head = offset_ + head.size() >= size_;
     if (decoder_.mode == Decoder::Mode::utf16 || decoder_.mode == Decoder::Mode::utf32) {
         // The mark decides: text of any code points (private use, characters newer than the tables
         // in use) with no more than a few controls, units that are no characters and code points
         // unassigned in the BMP, which bytes that are no text read as.
-        Decoder decoder{decoder_.mode, decoder_.big_endian, {}, {}, 0};
+        Decoder decoder;
+        decoder.mode = decoder_.mode;
+        decoder.big_endian = decoder_.big_endian;
         std::string text;
         decoder.decode(head, whole_head, text);
         const platform::text::TextMarks m = text_marks(text);
@@ -618,31 +891,38 @@ const char* TextRecords::judge() {
     if (head.size() >= 14 && head.starts_with("BM") && head.compare(6, 4, std::string_view("\0\0\0\0", 4)) == 0)
         return "it is a BMP picture, not text";
 
-    // Whether the file is UTF-8 throughout, and where its first byte beyond ASCII is.
-    std::uint64_t beyond = UINT64_MAX;
-    bool utf8 = true;
-    std::string carry;
-    each_piece(offset_, [&](std::string_view piece, std::uint64_t at) {
-        if (beyond == UINT64_MAX) {
-            const std::size_t i = beyond_ascii(piece, 0);
-            if (i == npos) return true;
-            beyond = at + i;
-            piece.remove_prefix(i);
-        }
-        carry.append(piece);
-        const std::size_t whole = complete_utf8_prefix(carry);
-        utf8 = platform::text::is_valid_utf8(std::string_view(carry).substr(0, whole));
-        carry.erase(0, whole);
-        return utf8;
-    });
-    // A character the end of the file cuts off is no UTF-8.
-    if (!carry.empty()) utf8 = false;
+    if (const std::size_t first = beyond_ascii(window, 0); first != npos) return judge_at(offset_ + first);
+    // ASCII as far as the judge looks: judged at its first byte beyond ASCII, if it has one, when
+    // the reading comes to it; text unless it is mostly controls.
+    const platform::text::TextMarks m = text_marks(head);
+    if (!reads_as_text(m.controls, m.characters)) return kWorkbook;
+    decoder_.mode = Decoder::Mode::ascii;
+    return nullptr;
+}
+
+const char* TextRecords::judge_at(std::uint64_t beyond) {
+    using platform::text::text_marks;
+    const std::string head = read_at(start_, kSniffBytes);
+    const bool whole_head = start_ + head.size() >= size_;
+    // What is judged starts at the line of the first byte beyond ASCII (looked for within the
+    // kilobyte before it), a character's start in every encoding read.
+    const std::uint64_t back = std::min<std::uint64_t>(beyond - start_, 1024);
+    const std::string before = read_at(beyond - back, static_cast<std::size_t>(back));
+    const std::size_t line = before.rfind('\n');
+    const std::uint64_t start = line == npos ? beyond : beyond - back + line + 1;
+    const std::string sample = read_at(start, kDetectBytes);
+    const bool whole = start + sample.size() >= size_;
+    const bool utf8 = platform::text::is_valid_utf8(
+        std::string_view(sample).substr(0, whole ? sample.size() : complete_utf8_prefix(sample)));
+    const bool marked = start_ == 3;
 
     // UTF-16 without its mark: text, with line ends and hardly a character out of place, when
     // read as UTF-16 of one byte order.
     auto unmarked_utf16 = [&] {
         for (const bool big_endian : {false, true}) {
-            Decoder decoder{Decoder::Mode::utf16, big_endian, {}, {}, 0};
+            Decoder decoder;
+            decoder.mode = Decoder::Mode::utf16;
+            decoder.big_endian = big_endian;
             std::string text;
             decoder.decode(head, whole_head, text);
             const platform::text::TextMarks m = text_marks(text);
@@ -655,70 +935,70 @@ const char* TextRecords::judge() {
         // Valid UTF-8 is text whatever code points it holds, unless it is mostly controls.
         const platform::text::TextMarks m =
             text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_prefix(head)));
-        if (reads_as_text(m.controls, m.characters)) return nullptr;
-        return unmarked_utf16() ? kUnmarkedUtf16 : kWorkbook;
+        if (!reads_as_text(m.controls, m.characters)) return unmarked_utf16() ? kUnmarkedUtf16 : kWorkbook;
+        decoder_.mode = Decoder::Mode::utf8;
+        decoder_.not_text = marked ? kMarkedNotUtf8 : kNoCodePage;
+        return nullptr;
     }
-    if (offset_ == 3) return kMarkedNotUtf8;
+    if (marked) return kMarkedNotUtf8;
     if (unmarked_utf16()) return kUnmarkedUtf16;
     if (!reads_as_text(ascii_controls(head), head.size())) return kWorkbook;
-    return judge_code_page(beyond);
+    return judge_code_page(sample, whole);
 }
 
-const char* TextRecords::judge_code_page(std::uint64_t beyond) {
-    // The detector reads from the start of the line of the first byte beyond ASCII (looked for
-    // within the kilobyte before it), a character's start in every code page read.
-    const std::uint64_t back = std::min<std::uint64_t>(beyond - offset_, 1024);
-    const std::string before = read_at(beyond - back, static_cast<std::size_t>(back));
-    const std::size_t line = before.rfind('\n');
-    const std::uint64_t start = line == npos ? beyond : beyond - back + line + 1;
-    const std::string sample = read_at(start, kDetectBytes);
-    const bool whole = start + sample.size() >= size_;
-    // A picture's light grey, or any run of bytes beyond ASCII longer than a line of text, is no text.
-    if (longest_run(sample) > kLongestRun) return kNoCodePage;
-    HighBytes present;
-    each_piece(beyond, [&](std::string_view piece, std::uint64_t) {
-        for (std::size_t i = beyond_ascii(piece, 0); i != npos; i = beyond_ascii(piece, i + 1))
-            present.set(static_cast<unsigned char>(piece[i]) - 0x80);
-        return true;
-    });
-    const char* why = nullptr;
-    bool single_byte = true;
-    const char* page = code_page_for(platform::text::detect_code_page(sample), present, why, single_byte);
-    if (!page) return why;
-    if (single_byte && pairs_as_chinese_or_korean(sample, whole)) return kNoCodePage;
-    // The sample reads as text in it: no bytes that are no characters of it, and no more than a few
-    // controls and characters no text holds.
+const char* TextRecords::judge_code_page(std::string_view sample, bool whole) {
+    const HighBytes present = high_bytes(sample);
+    const std::string detected = platform::text::detect_code_page(sample);
+    const DesktopPage* desktop = desktop_page();
     std::string text;
-    std::size_t bad = 0;
-    platform::text::code_page_to_utf8_part(page, sample, whole, text, &bad);
-    const platform::text::TextMarks m = platform::text::text_marks(text);
-    if (bad != 0 || m.misplaced != 0 || !reads_as_text(m.controls + m.private_use + m.unassigned, m.characters))
-        return kNoCodePage;
-    if (single_byte && reads_otherwise(sample, whole, text)) return kNoCodePage;
-    // And so does the rest: every byte of a single-byte code page the file holds is a character of
-    // it other than a C1 control; a file in a code page of more bytes decodes whole.
-    if (single_byte) {
-        std::string bytes;
-        for (std::size_t b = 0; b < present.size(); ++b)
-            if (present[b]) bytes += static_cast<char>(0x80 + b);
-        text.clear();
-        platform::text::code_page_to_utf8_part(page, bytes, true, text, &bad);
-        if (bad != 0 || holds_c1(text)) return kNoCodePage;
-    } else {
-        std::string carry;
-        auto clean = [&](std::string_view bytes, bool last) {
-            carry.append(bytes);
-            text.clear();
-            carry.erase(0, platform::text::code_page_to_utf8_part(page, carry, last, text, &bad));
-            return bad == 0 && !holds_c1(text);
-        };
-        if (!each_piece(start, [&](std::string_view piece, std::uint64_t) { return clean(piece, false); }) ||
-            !clean({}, true))
-            return kNoCodePage;
+    auto use = [&](const Choice& choice) {
+        decoder_.mode = Decoder::Mode::code_page;
+        decoder_.code_page = choice.page;
+        decoder_.not_text = kNoCodePage;
+        decoder_.open_bytes = choice.open_bytes;
+        decoder_.open_choice = choice.open_choice;
+        return nullptr;
+    };
+    // The desktop's code page, or its ISO-8859 part (first where a sign of the one is a letter of the
+    // other in a word): unless the detector names a code page of another script, or that part where
+    // the text holds bytes at which the two differ.
+    if (desktop) {
+        const Script script = script_of(desktop->windows), named = script_of(detected);
+        const bool other_script = named != Script::unknown && named != script;
+        const bool iso_named = desktop->iso && platform::text::iequals(detected, desktop->iso) &&
+                               holds_difference(desktop->windows, desktop->iso, present);
+        if (!other_script && !iso_named) {
+            const bool word_in_iso = desktop->iso && reads_as_word_in_iso(desktop->windows, desktop->iso, sample);
+            for (const char* page : {word_in_iso ? desktop->iso : desktop->windows, desktop->iso}) {
+                if (page && reads_as_text_in(page, sample, whole, script == Script::latin, text)) {
+                    Choice choice;
+                    choice.page = page;
+                    return use(choice);
+                }
+            }
+        }
     }
-    decoder_.mode = Decoder::Mode::code_page;
-    decoder_.code_page = page;
-    return nullptr;
+    // Else the code page the detector names, when the text reads as text in it.
+    const char* why = nullptr;
+    Choice choice = code_page_for(detected, present, why);
+    if (!choice.page) return why;
+    if (choice.single_byte && pairs_as_chinese_or_korean(sample, whole)) return kNoCodePage;
+    if (!reads_as_text_in(choice.page, sample, whole, true, text)) return kNoCodePage;
+    // A few Chinese, Japanese or Korean words that read as words of more than one script: the
+    // desktop's language chooses, else the choice is open.
+    if (desktop && !choice.single_byte) {
+        const std::vector<const char*> readings = paired_readings(sample, whole);
+        const Script desktop_script = script_of(desktop->windows);
+        const char* own = nullptr;
+        bool other = false;
+        for (const char* page : readings) {
+            if (script_of(page) == desktop_script) own = page;
+            else if (script_of(page) != script_of(choice.page)) other = true;
+        }
+        if (own && script_of(choice.page) != desktop_script) choice.page = own;
+        else if (other && script_of(choice.page) != desktop_script) return kNoCodePage;
+    }
+    return use(choice);
 }
 
 bool TextRecords::read_more(std::size_t want) {
@@ -732,6 +1012,10 @@ bool TextRecords::read_more(std::size_t want) {
         }
         if (got == 0) {
             decoder_.decode({}, true, text_);
+            if (decoder_.failure) {
+                fail(translate(decoder_.failure));
+                return false;
+            }
             final_ = true;
             // A final CR without a line feed ends the last line too.
             if (!text_.empty() && text_.back() == '\r') text_.pop_back();
@@ -739,12 +1023,25 @@ bool TextRecords::read_more(std::size_t want) {
             fd_ = -1;
             break;
         }
+        const std::string_view piece(raw_.data(), static_cast<std::size_t>(got));
         offset_ += static_cast<std::uint64_t>(got);
         if (offset_ > kMaxFileBytes) {
             fail(larger_than_bound());
             return false;
         }
-        decoder_.decode(std::string_view(raw_.data(), static_cast<std::size_t>(got)), false, text_);
+        if (decoder_.mode == Decoder::Mode::ascii) {
+            if (const std::size_t i = beyond_ascii(piece, 0); i != npos) {
+                if (const char* why = judge_at(offset_ - piece.size() + i)) {
+                    fail(translate(why));
+                    return false;
+                }
+            }
+        }
+        decoder_.decode(piece, false, text_);
+        if (decoder_.failure) {
+            fail(translate(decoder_.failure));
+            return false;
+        }
     }
     return true;
 }

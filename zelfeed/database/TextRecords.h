@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -12,13 +13,19 @@ namespace zelfeed {
 
 // The records of a delimited text file, read one after another without holding the file: what is
 // held is the record being read and a piece of the file after it. How the text is stored is judged
-// when the file is opened, and it is decoded to UTF-8 as it is read: a byte-order mark decides
-// (UTF-8, UTF-16 or UTF-32, LE or BE); a file that is valid UTF-8 throughout is UTF-8, whatever code
-// points it holds; any other file is read in the code page a charset detector names for it, when
-// its bytes bear the name out (Windows' ANSI code pages, GB18030 among them, the ISO-8859 parts of
-// the same scripts, KOI8-R, EUC-JP). Only a regular file of at most kMaxFileBytes is read; devices
-// and pipes are refused unread, and so is a file that is not text or whose code page cannot be
-// told, with the reason.
+// when the file is opened (text in ASCII as far as kScanBytes reach: at its first byte beyond
+// ASCII), on kDetectBytes of it, and it is decoded to UTF-8 as it is read: a byte-order mark decides
+// (UTF-8, UTF-16 or UTF-32, LE or BE); text that is valid UTF-8 is UTF-8, whatever code points it
+// holds; other text is read in the ANSI code page of the desktop's language
+// (platform::text::desktop_code_page) or its ISO-8859 part, the first that reads it as text, unless
+// a charset detector names a code page of another script for it, or names that ISO-8859 part where
+// the file holds bytes at which the two differ; else in the code page the detector names, when its
+// bytes bear the name out (Windows' ANSI code pages, GB18030 among them, the ISO-8859 parts of the
+// same scripts, KOI8-R, EUC-JP) and, where a few Chinese, Japanese or Korean words read as words of
+// more than one such code page, the desktop's language chooses among them. Only a regular file of
+// at most kMaxFileBytes is read; devices and pipes are refused unread, and so is a file that is not
+// text or whose code page cannot be told, with the reason; bytes further on that are no text of the
+// encoding judged end the reading with the reason.
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -37,6 +44,8 @@ public:
     static constexpr std::size_t kSniffBytes = 4096;
     // How much of a file, from the line of its first byte beyond ASCII, the charset detector reads.
     static constexpr std::size_t kDetectBytes = 65536;
+    // How far the judge looks at open for the first byte beyond ASCII.
+    static constexpr std::size_t kScanBytes = std::size_t(1) << 18;
 
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.
@@ -67,12 +76,21 @@ public:
 private:
     // Turns raw bytes of the file into UTF-8 text, piece by piece.
     struct Decoder {
-        enum class Mode { utf8, code_page, utf16, utf32 };
+        // ascii: not judged yet, ASCII so far (bytes are kept as they are).
+        enum class Mode { utf8, code_page, utf16, utf32, ascii };
         Mode mode = Mode::utf8;
         bool big_endian = false; // of UTF-16 and UTF-32
         std::string code_page;   // iconv's name of it, in mode code_page
         std::string carry;       // bytes of a character that goes on in the next piece
         char16_t high = 0;       // a high surrogate waiting for its low one
+        // In modes utf8 and code_page: why bytes that are no text of the encoding refuse the file
+        // (nullptr: they read as U+FFFD), and the bytes beyond ASCII refused with `open_choice`
+        // until a byte 0x80-0x9F chooses Windows' code page.
+        const char* not_text = nullptr;
+        std::bitset<128> open_bytes;
+        const char* open_choice = nullptr;
+        // Why the text read so far is refused (nullptr while it is not).
+        const char* failure = nullptr;
         // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`.
         void decode(std::string_view raw, bool last, std::string& out);
     };
@@ -81,14 +99,14 @@ private:
     // is stored and sets decoder_ to read it; why it is not text that is read, in English (nullptr
     // when it is).
     const char* judge();
-    // Sets decoder_ to the code page of a file that is not UTF-8, whose first byte beyond ASCII is
-    // at `beyond`; why there is none that reads it, in English (nullptr when there is).
-    const char* judge_code_page(std::uint64_t beyond);
+    // The same, at the file's first byte beyond ASCII, `beyond`.
+    const char* judge_at(std::uint64_t beyond);
+    // Sets decoder_ to the code page of text that is not UTF-8: `sample` from the line of its first
+    // byte beyond ASCII, `whole` when the file ends with it; why there is none that reads it, in
+    // English (nullptr when there is).
+    const char* judge_code_page(std::string_view sample, bool whole);
     // Reads `want` bytes at file offset `at` (fewer at the end of the file; none when it cannot be read).
     std::string read_at(std::uint64_t at, std::size_t want);
-    // Calls `take(piece, offset)` for each piece of the file from offset `from` to its size when
-    // it was opened, until it returns false; false when it did.
-    template <class Take> bool each_piece(std::uint64_t from, Take&& take);
     // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
     // when the file cannot be read on.
     bool read_more(std::size_t want);
@@ -106,6 +124,7 @@ private:
     int fd_ = -1;
     std::uint64_t offset_ = 0; // file offset of the next byte to read
     std::uint64_t size_ = 0;   // of the file when it was opened
+    std::uint64_t start_ = 0;  // file offset of the text, after its byte-order mark
     Decoder decoder_;
     std::vector<char> raw_;
     std::string text_;            // decoded text from the record being read on

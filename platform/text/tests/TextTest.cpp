@@ -160,7 +160,8 @@ TEST(Text, MarksOfText) {
 
 // Bytes read in another code page than their own give characters out of place in words: signs
 // between letters or in a row, letters of two alphabets in one word. Words of any script, with
-// apostrophes, quotation marks, emoji and signs beside them, hold none.
+// apostrophes, quotation marks and dashes between their letters, emoji and signs beside them, hold
+// none.
 TEST(Text, CharactersOutOfPlaceInWords) {
     const struct {
         const char* text;
@@ -169,6 +170,9 @@ TEST(Text, CharactersOutOfPlaceInWords) {
         {"Zoë Ångström, Zürich, l’été, Straße „Ärger“, «déjà vu», 5 €, 20 °C, ½ kg, m², Paul·la", false},
         {"北京, שלום, مرحبا, Καλημέρα, Привет, 📦 👍🏽 🇨🇭, ｶﾀｶﾅ, A4用紙",
          false},
+        {"Anne–Marie, Fragile—handle, d’Orsay, “Zoë”—“Ève”, ——", false},
+        {"c½ur", true},       // cœur in ISO-8859-15 read as Windows-1252
+        {"–¼", true},         // 名 in Shift-JIS
         {"‚³‚­‚ç", true},     // さくら in Shift-JIS read as Windows-1252
         {"‰¿Ši", true},       // 価格
         {"Dьsseldorf", true}, // Düsseldorf in Windows-1251

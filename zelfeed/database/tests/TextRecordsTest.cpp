@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/text/Text.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/TextRecords.h"
 
@@ -63,11 +65,21 @@ std::string code_page_file(const std::string& name) {
     return testsupport::read_file(ZM_TEST_DATA "/code-pages/" + name);
 }
 
+// The desktop's language, as the environment names it, for the lifetime of the object ("C": none).
+class Desktop {
+public:
+    explicit Desktop(const char* lang) : lang_("LANG", lang) {}
+
+private:
+    testsupport::ScopedEnv all_{"LC_ALL", nullptr}, ctype_{"LC_CTYPE", nullptr}, lang_;
+};
+
 } // namespace
 
 // Read in pieces of any size (quotes, line ends, separators and characters of every encoding cut
 // anywhere), a file gives the records and values it gives read whole.
 TEST(TextRecords, PiecesOfAnySizeReadAsTheWholeFile) {
+    const Desktop none("C.UTF-8");
     struct Case {
         std::string name, content, separator;
     };
@@ -166,6 +178,7 @@ const std::string kLatin1Or15 =
 // GB18030, UTF-16 with its mark), UTF-8 of any code points (private use, emoji newer than the
 // character tables) and UTF-16 and UTF-32 text with its mark, either way round, are read.
 TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
+    const Desktop none("C.UTF-8");
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string();
     std::string program = "\x7F"
@@ -256,13 +269,15 @@ TEST(TextRecords, AFileThatIsNotTextIsRefusedWithTheReason) {
     EXPECT_EQ(read_all(path, ",", 64).values[1], (std::vector<std::string>{"\xF0\x9F\xAB\xA8", "shaking face"}));
 }
 
-// CSVs as the spreadsheet programs of desktops save them, in their code pages (made by iconv from
-// the words of the ".txt" beside each): each reads as its words, or is refused with the reason
+// With no desktop language (C): CSVs as the spreadsheet programs of desktops save them, in their
+// code pages (made by iconv from the words of the ".txt" beside each): each reads as its words, or
+// is refused with the reason
 // where its bytes cannot tell its code page (a few Chinese words among ASCII). A code page judged
 // on the start of a file holds for the rest: a file whose later bytes are not characters of it, or
 // hold one where ISO-8859-1 and ISO-8859-15 differ, is refused, and a mark of UTF-8 before bytes
 // that are not UTF-8 is no UTF-8.
 TEST(TextRecords, TextInTheCodePagesOfDesktopsReadsAsItsWords) {
+    const Desktop none("C.UTF-8");
     struct Case {
         std::string name, separator, failure;
     };
@@ -351,4 +366,142 @@ TEST(TextRecords, TheOlderRulesTakeOffCharactersNotBytes) {
     write_file(path, "\xF0\x9F\x98\x80"
                      "a\"\",\"\"b\xE2\x82\xAC\n\xC3\xA9\"\",\"\"\xC3\xA9\n");
     EXPECT_EQ(read_all(path, "\",\"", 3).values, (std::vector<std::vector<std::string>>{{"a", "b"}, {"", ""}}));
+}
+
+// Text without a mark is read in the ANSI code page of the desktop's language or its ISO-8859 part,
+// whatever neighbouring code page of its script the detector names; in the code page the detector
+// names where that is of another script, or the ISO-8859 part where the text holds bytes at which
+// the two differ; a few Chinese, Japanese or Korean words that read as words of two scripts in the
+// desktop's language, else they are refused. Each file as a program of that desktop saved it, in
+// its code page, read as its words.
+TEST(TextRecords, TextWithoutAMarkReadsInTheCodePageOfTheDesktop) {
+    struct Case {
+        const char* file;
+        const char* page; // the file's code page, "" where it is refused
+        const char* lang;
+    };
+    const Case cases[] = {
+        // A desktop's own code page, whatever neighbour the detector names.
+        {"danish-cp1252", "WINDOWS-1252", "da_DK.UTF-8"},
+        {"cp1252-dashes-in-words", "WINDOWS-1252", "fr_FR.UTF-8"},
+        {"windows-1252", "WINDOWS-1252", "en_US.UTF-8"},
+        {"windows-1252-half", "WINDOWS-1252", "de_DE.UTF-8"},
+        {"polish-cp1250", "WINDOWS-1250", "pl_PL.UTF-8"},
+        {"windows-1251", "WINDOWS-1251", "ru_RU.UTF-8"},
+        {"windows-1253", "WINDOWS-1253", "el_GR.UTF-8"},
+        {"windows-1254", "WINDOWS-1254", "tr_TR.UTF-8"},
+        {"windows-1255", "WINDOWS-1255", "he_IL.UTF-8"},
+        {"windows-1256", "WINDOWS-1256", "ar_EG.UTF-8"},
+        {"lithuanian-cp1257", "WINDOWS-1257", "lt_LT.UTF-8"},
+        {"windows-1258", "WINDOWS-1258", "vi_VN.UTF-8"},
+        {"cp874", "CP874", "th_TH.UTF-8"},
+        {"shift-jis", "CP932", "ja_JP.UTF-8"},
+        {"gb18030", "GB18030", "zh_CN.UTF-8"},
+        {"gb18030-long-description", "GB18030", "zh_CN.UTF-8"},
+        {"euc-kr", "CP949", "ko_KR.UTF-8"},
+        {"big5", "CP950", "zh_TW.UTF-8"},
+        // Its ISO-8859 part where the detector names it for bytes at which the two differ.
+        {"french-iso-8859-15", "ISO-8859-15", "fr_FR.UTF-8"},
+        {"iso-8859-15-menu", "ISO-8859-15", "fr_FR.UTF-8"},
+        {"polish-iso-8859-2", "ISO-8859-2", "pl_PL.UTF-8"},
+        // Another script than the desktop's: the detector's code page.
+        {"windows-1251", "WINDOWS-1251", "en_GB.UTF-8"},
+        {"windows-1253", "WINDOWS-1253", "de_DE.UTF-8"},
+        {"windows-1252", "WINDOWS-1252", "ru_RU.UTF-8"},
+        {"gb18030-long-description", "GB18030", "en_US.UTF-8"},
+        {"gb18030", "GB18030", "en_US.UTF-8"}, // characters that are no everyday Korean or Japanese
+        {"shift-jis", "CP932", "fr_FR.UTF-8"},
+        // Words of two scripts: the desktop's language chooses, else the file is refused.
+        {"japanese-euc-jp", "EUC-JP", "ja_JP.UTF-8"},
+        {"korean-euc-kr", "CP949", "ko_KR.UTF-8"},
+        {"japanese-euc-jp", "", "en_US.UTF-8"},
+        {"korean-euc-kr", "", "de_DE.UTF-8"},
+        // With no desktop language the detector alone.
+        {"windows-1251", "WINDOWS-1251", "C"},
+        {"cp1252-dashes-in-words", "WINDOWS-1252", "POSIX"},
+        {"lithuanian-cp1257", "WINDOWS-1257", "C.UTF-8"},
+    };
+    testsupport::TempDir dir;
+    const std::string words = (dir / "words.csv").string();
+    for (const Case& c : cases) {
+        const Desktop desktop(c.lang);
+        const std::string bytes = code_page_file(std::string(c.file) + ".csv");
+        const Reading r = read_all(ZM_TEST_DATA "/code-pages/" + std::string(c.file) + ".csv", ",", 7);
+        const std::string what = std::string(c.file) + " on " + c.lang;
+        if (*c.page == '\0') {
+            EXPECT_EQ(r.failure, kNoCodePage) << what;
+            continue;
+        }
+        ASSERT_EQ(r.failure, "") << what;
+        std::string text;
+        platform::text::code_page_to_utf8_part(c.page, bytes, true, text);
+        write_file(words, text);
+        const Reading expected = read_all(words, ",", 7);
+        ASSERT_EQ(expected.failure, "") << what;
+        EXPECT_EQ(r.values, expected.values) << what;
+    }
+    // The words the detector alone took for others.
+    const Desktop danish("da_DK.UTF-8");
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/danish-cp1252.csv", ",", 64).values[7][1], "Vøjremose Ørni");
+    const Desktop polish("pl_PL.UTF-8");
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/polish-cp1250.csv", ",", 64).values[1][1], "Łódź");
+    EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/polish-iso-8859-2.csv", ",", 64).values[1][2], "ul. Bryś 117");
+}
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set names the desktop's language.
+TEST(TextRecords, TheDesktopsLanguageIsTheFirstOfItsVariablesSet) {
+    const std::pair<std::array<const char*, 3>, int> cases[] = {
+        {{nullptr, nullptr, "pl_PL.UTF-8"}, 1250}, {{"de_DE.UTF-8", "pl_PL", "ru_RU"}, 1252},
+        {{"", "ru_RU.KOI8-R", "de_DE"}, 1251},     {{nullptr, nullptr, "C.UTF-8"}, 0},
+        {{nullptr, nullptr, nullptr}, 0},          {{"POSIX", nullptr, "de_DE"}, 0},
+        {{nullptr, nullptr, "zh_TW.UTF-8"}, 950},  {{nullptr, nullptr, "zh_CN.GB18030"}, 936},
+        {{nullptr, nullptr, "sr_RS@latin"}, 1250}, {{nullptr, nullptr, "sr_RS.UTF-8"}, 1251},
+        {{nullptr, nullptr, "lt_LT.UTF-8"}, 1257}, {{nullptr, nullptr, "ja"}, 932},
+    };
+    for (const auto& [names, page] : cases) {
+        const testsupport::ScopedEnv all("LC_ALL", names[0]), ctype("LC_CTYPE", names[1]), lang("LANG", names[2]);
+        EXPECT_EQ(platform::text::desktop_code_page(), page)
+            << (names[0] ? names[0] : "-") << " " << (names[1] ? names[1] : "-") << " " << (names[2] ? names[2] : "-");
+    }
+}
+
+// Pictures are refused on every desktop, in whichever code page their bytes would decode, while a
+// long run of characters of the code page is text; what the judge reads at open is the start of
+// the file, the rest is checked as it is read.
+TEST(TextRecords, PicturesAreRefusedOnEveryDesktopAndTheRestIsCheckedAsItIsRead) {
+    auto data = [](const char* name) { return testsupport::read_file(std::string(ZM_TEST_DATA "/") + name); };
+    const std::string grey(16384, '\xB4');
+    const std::string pictures[] = {data("binary/rose.tga"), data("binary/rose.ppm"), "P5\n128 128\n255\n" + grey,
+                                    grey};
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string();
+    for (const char* lang : {"C", "en_US.UTF-8", "pl_PL.UTF-8", "ru_RU.UTF-8", "el_GR.UTF-8", "ja_JP.UTF-8",
+                             "zh_CN.UTF-8", "ko_KR.UTF-8", "zh_TW.UTF-8", "th_TH.UTF-8", "vi_VN.UTF-8"}) {
+        const Desktop desktop(lang);
+        for (const std::string& picture : pictures) {
+            write_file(path, picture);
+            const Reading r = read_all(path, ",", 4096);
+            EXPECT_NE(r.failure, "") << lang << " " << testing::PrintToString(picture.substr(0, 8));
+            EXPECT_TRUE(r.records.empty()) << lang;
+        }
+    }
+    // Beyond what the judge reads: ASCII, then a byte that is no character of the code page judged
+    // on the first bytes beyond ASCII, or that is the first of them.
+    const Desktop german("de_DE.UTF-8");
+    const std::string ascii = repeated("1,plain text\r\n", 40000);
+    const std::pair<std::string, std::string> later[] = {
+        {ascii + "2,Gr\xFC\xDF\x65\r\n", ""},
+        {ascii + "2,Gr\xC3\xBC\xC3\x9F\x65\r\n", ""},
+        {"2,Gr\xC3\xBC\xC3\x9F\x65\r\n" + ascii + "2,Gr\xFC\xDF\x65\r\n", kNoCodePage},
+        {code_page_file("windows-1252.csv") + ascii + "2,\x81\r\n", kNoCodePage},
+        {ascii + grey, kNoCodePage},
+    };
+    for (const auto& [content, failure] : later) {
+        write_file(path, content);
+        const Reading r = read_all(path, ",", 4096);
+        EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(content.size() - 8));
+        if (failure.empty()) {
+            EXPECT_EQ(r.values.back(), (std::vector<std::string>{"2", "Grüße"}));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes each <name>.csv from <name>.txt (UTF-8) in its code page, as a spreadsheet program of that
-# desktop saves a CSV. Run from this folder: sh make.sh
+# desktop saves a CSV. Run from this folder: sh make.sh. A CSV without its ".txt" is kept as a
+# program of its desktop saved it.
 set -e
 page() {
     case "$1" in
@@ -10,6 +11,7 @@ page() {
     shift-jis) echo SHIFT_JIS ;;
     euc-kr) echo EUC-KR ;;
     windows-125?) echo "$1" | tr a-z A-Z ;;
+    cp874) echo CP874 ;;
     big5) echo BIG5 ;;
     gb18030) echo GB18030 ;;
     esac
