@@ -65,6 +65,26 @@ std::string run_sql(const std::string& connection_text, const std::vector<std::s
     return error;
 }
 
+// The database of this process's own on the tests' MariaDB server.
+std::string shop_database() { return "zmxtest_" + std::to_string(getpid()); }
+
+// Drops the shop database as the test ends (after the program has gone): the server is left as it
+// was found.
+struct ShopDropped {
+    bool made = false;
+    ShopDropped() = default;
+    ShopDropped(const ShopDropped&) = delete;
+    ShopDropped& operator=(const ShopDropped&) = delete;
+    ~ShopDropped() {
+        if (!made) return;
+        const testservers::Facts& facts = testservers::server("mariadb");
+        auto socket = facts.find("socket"), user = facts.find("user");
+        if (socket == facts.end() || user == facts.end()) return;
+        run_sql("DRIVER={MariaDB Unicode};SOCKET={" + socket->second + "};USER={" + user->second + "};",
+                {"DROP DATABASE IF EXISTS " + shop_database()});
+    }
+};
+
 // The tests' MariaDB server with a database of this process's own holding the tables "Customers"
 // and "Orders", and the user data source "shop" on it: its driver named by the library's path, in GBK. Empty, or
 // why there is none.
@@ -79,7 +99,7 @@ std::string make_shop_source(const std::vector<std::string>& names) {
     const std::string socket = get("socket"), user = get("user");
     const std::string library = testsupport::use_test_odbc().driver_library("MariaDB Unicode");
     if (!fs::path(library).is_absolute()) return "the MariaDB driver's library is not found: " + library;
-    const std::string database = "zmxtest_" + std::to_string(getpid());
+    const std::string database = shop_database();
     std::string rows;
     for (std::size_t i = 0; i < names.size(); ++i)
         rows += (i ? ", (" : "(") + std::to_string(i + 1) + ", '" + names[i] + "')";
@@ -99,6 +119,7 @@ std::string make_shop_source(const std::vector<std::string>& names) {
 
 TEST(DatabaseWizard, AnXlsxRefusedThenAMariadbSourceNamingItsDriverByPathPrinted) {
     if (!testsupport::have_poppler()) ZM_LIVE_UNAVAILABLE("pdftotext is not installed (package poppler-utils)");
+    ShopDropped dropped;
     testsupport::TempDir work;
     Session s(work.path());
     const fs::path xlsx = s.work() / "files" / "prices.xlsx";
@@ -112,6 +133,7 @@ TEST(DatabaseWizard, AnXlsxRefusedThenAMariadbSourceNamingItsDriverByPathPrinted
     const std::vector<std::string> names = {"\xE5\xBC\xA0\xE4\xB8\x89", "\xE8\x87\xBA\xE7\x81\xA3", "Zo\xC3\xAB",
                                             "\xC3\x85ngstr\xC3\xB6m"};
     const std::string no_server = make_shop_source(names);
+    dropped.made = true; // the server's facts are known now
     std::string first_value;
     run_guarded(s, "database_wizard", [&] {
         s.start();

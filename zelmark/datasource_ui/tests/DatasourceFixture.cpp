@@ -16,6 +16,51 @@
 
 namespace dstest {
 
+namespace {
+
+// Runs statements on a connection, quietly: for the clean-up as the process ends.
+void exec_quietly(const std::string& connection_text, const std::vector<std::string>& statements) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::string text = connection_text;
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))) {
+        for (const std::string& sql : statements) {
+            SQLHSTMT st = SQL_NULL_HSTMT;
+            SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+            std::string s = sql;
+            SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS);
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+        }
+        SQLDisconnect(dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+}
+
+// The databases this process made on the shared servers (administrator's connection, statement
+// that drops it), dropped as it ends: the servers are left as they were found. Made after the ODBC
+// registry, so it goes before the registry does.
+struct MadeDatabases {
+    std::vector<std::pair<std::string, std::string>> drops;
+    MadeDatabases() = default;
+    MadeDatabases(const MadeDatabases&) = delete;
+    MadeDatabases& operator=(const MadeDatabases&) = delete;
+    ~MadeDatabases() {
+        for (const auto& [admin, drop] : drops) exec_quietly(admin, {drop});
+    }
+};
+
+void drop_at_exit(const std::string& admin, const std::string& drop) {
+    static MadeDatabases made;
+    made.drops.emplace_back(admin, drop);
+}
+
+} // namespace
+
 bool ScriptedDialogs::run_file_dialog(zelmark::file_dialog_request& request) {
     filters.push_back(request.filter);
     if (paths.empty()) return false;
@@ -130,6 +175,7 @@ const PgServer& pg_server() {
             "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + std::to_string(port) +
             ";DATABASE=postgres;UID=postgres;PWD=" + zelfeed::conntext::quote_value(server.password) + ";";
         odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        drop_at_exit(admin, "DROP DATABASE IF EXISTS " + server.database + " WITH (FORCE)");
         server.port = port;
         testsupport::use_test_odbc().add_dsn(server.dsn, {{"Driver", "PostgreSQL Unicode"},
                                                           {"Servername", "127.0.0.1"},
@@ -163,9 +209,10 @@ const MariaServer& maria_server() {
         }
         server.user = get("user");
         server.database = "zmdsui_" + std::to_string(getpid());
-        odbc_exec("DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(get("socket")) +
-                      ";USER=" + zelfeed::conntext::quote_value(server.user) + ";",
-                  {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        const std::string admin = "DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(get("socket")) +
+                                  ";USER=" + zelfeed::conntext::quote_value(server.user) + ";";
+        odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        drop_at_exit(admin, "DROP DATABASE IF EXISTS " + server.database);
         server.socket = get("socket");
         testsupport::use_test_odbc().add_dsn(server.dsn, {{"Driver", "MariaDB Unicode"},
                                                           {"SOCKET", server.socket},
