@@ -1,7 +1,7 @@
 // A custom select the database refuses, as a person meets it: a label's text on an SQLite data
-// source whose custom select names a column its table lacks. Ctrl+P shows the database's error
-// box; after its button the program goes on: the select corrected on the Database set dialog's SQL
-// page, the text bound to a field of it, the label prints every record to "PDF file".
+// source whose custom select names a column its table lacks. Ctrl+P, twice, shows the database's
+// error box; after its button the program goes on: the select corrected on the Database set
+// dialog's SQL page, the text bound to a field of it, the label prints every record to "PDF file".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ enum {
     kSetTree = 1263,         // Database set dialog: the databases, their tables and fields
     kUseCustomSelect = 1302, // Database set dialog, SQL page: "Use customized SQL Sentence"
     kCustomSelect = 1301,    // Database set dialog, SQL page: the select
-    kTextSourceKind = 1428,      // property sheet, Datasource page: the kind of source
+    kTextSourceKind = 1428,  // property sheet, Datasource page: the kind of source
     kTextField = 1218,       // property sheet, Datasource page: the field
     kSetupDatabases = 1220,  // property sheet, Datasource page: "Database setup"
     kDatabaseError = 5000,   // the error box of a database (its dialog id)
@@ -126,7 +126,7 @@ TEST(RefusedSelect, CtrlPShowsTheErrorBoxThenTheCorrectedSelectPrints) {
     fs::copy_file(ZM_XTEST_REFUSED_DB, db);
     fs::permissions(db, fs::perms::owner_write, fs::perm_options::add);
     odbc.add_dsn("items", {{"Driver", "SQLite3"}, {"Database", db.string()}});
-    std::vector<std::string> on_print;
+    std::vector<std::string> on_print[2];
     bool running_after = false;
     run_guarded(s, "refused_select", [&] {
         s.start();
@@ -157,10 +157,12 @@ TEST(RefusedSelect, CtrlPShowsTheErrorBoxThenTheCorrectedSelectPrints) {
         press(s, "OK");
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
 
-        // Ctrl+P: the error box, its button, and whatever follows it, answered.
-        s.key("p", {"Control_L"});
-        on_print = answer_boxes(
-            s, [](const Snapshot& n) { return !n.modal() && n.main(); }, "the main window after Ctrl+P");
+        // Ctrl+P twice: each time the error box, its button, and whatever follows it, answered.
+        for (std::vector<std::string>& said : on_print) {
+            s.key("p", {"Control_L"});
+            said = answer_boxes(
+                s, [](const Snapshot& n) { return !n.modal() && n.main(); }, "the main window after Ctrl+P");
+        }
         running_after = s.running();
 
         // The program goes on: the select corrected, the text bound to its field "name", printed.
@@ -182,8 +184,10 @@ TEST(RefusedSelect, CtrlPShowsTheErrorBoxThenTheCorrectedSelectPrints) {
         s.wait([](const Snapshot& n) { return !n.modal(); }, "the property sheet to close");
         print_to_pdf(s, pdf);
     });
-    ASSERT_FALSE(on_print.empty()) << "Ctrl+P showed no error box";
-    EXPECT_EQ(on_print.front(), "Connect Database Failed!");
+    for (const std::vector<std::string>& said : on_print) {
+        ASSERT_FALSE(said.empty()) << "Ctrl+P showed no error box";
+        EXPECT_EQ(said.front(), "Connect Database Failed!");
+    }
     EXPECT_TRUE(running_after) << "the program ended after the error box";
     ASSERT_FALSE(HasFailure());
     std::vector<std::string> printed;
