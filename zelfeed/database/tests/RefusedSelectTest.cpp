@@ -79,7 +79,8 @@ TEST(RefusedSelect, TheStatementGoesBeforeItsConnectionOnEveryPath) {
              EXPECT_EQ(ds.cut_connection(), 0);
              ds.clear();
          }},
-        {"result and connection cut", [](CCtrlDatasource& ds) {
+        {"result and connection cut",
+         [](CCtrlDatasource& ds) {
              EXPECT_EQ(ds.cut_recordset(), 0);
              EXPECT_EQ(ds.cut_connection(), 0);
          }},
