@@ -15,6 +15,8 @@
 // BM_TextFileRead/<k> opens a delimited file of 1,000,000 records and reads every record, the file
 // in ASCII, UTF-8, Windows-1252 and GB18030 (k = 0 to 3): what judging how the file is stored (a
 // pass over it at open, another for a code page) and decoding it cost beside reading ASCII.
+// BM_TextFileFirstRecord/<k> opens the same files and reads their first record, as the database
+// wizard does before it shows it: what judging the file costs, beside the ASCII file's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -537,6 +539,24 @@ void BM_TextFileRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 
+void BM_TextFileFirstRecord(benchmark::State& state) {
+    const auto [path, name] = text_file(static_cast<int>(state.range(0)));
+    // The files are judged under an English desktop, where Windows-1252 is the desktop's code page.
+    setenv("LANG", "en_US.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    for (auto _ : state) {
+        zelfeed::TextRecords file(",");
+        std::string_view record;
+        std::vector<std::string_view> values;
+        if (!file.open(path) || !file.next(record, values) || values.size() != 2 || values[0] != "1" ||
+            values[1] != name) {
+            state.SkipWithError(("the first record reads wrong: " + file.failure()).c_str());
+            break;
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_CacheFillAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -547,6 +567,7 @@ BENCHMARK(BM_CustomSelectCountByFetching)->Arg(2000000)->Iterations(3)->Unit(ben
 BENCHMARK(BM_WorkbookAttachAndRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_XlrdReadWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_TextFileRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TextFileFirstRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
