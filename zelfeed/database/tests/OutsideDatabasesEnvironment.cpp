@@ -26,6 +26,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs statements on a connection, quietly: the clean-up as the process ends.
+void exec_quietly(const std::string& connection_text, const std::vector<std::string>& statements) {
+    zelfeed::odbc::Connection link;
+    if (!zelfeed::odbc::ok(link.connect(connection_text))) return;
+    for (const auto& sql : statements) {
+        zelfeed::odbc::StmtHandle st = zelfeed::odbc::new_stmt(link.dbc.get());
+        std::string s = sql;
+        if (st) SQLExecDirect(st.get(), reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS);
+    }
+}
+
+// Drops the databases this process made on the shared servers as it ends. The list is made after
+// the first connection, so it goes before what the drivers' libraries clean up at exit.
+void drop_at_exit(const std::string& admin, const std::string& drop) {
+    static std::vector<std::pair<std::string, std::string>> drops;
+    static const struct Dropper {
+        ~Dropper() {
+            for (const auto& [text, statement] : drops) exec_quietly(text, {statement});
+        }
+    } dropper;
+    drops.emplace_back(admin, drop);
+}
+
 // The test run's PostgreSQL server with a database of this process's own, so test programs that
 // share the server do not meet each other's tables.
 struct PgProcess {
@@ -51,6 +74,7 @@ struct PgProcess {
                             ";DATABASE=postgres;UID=postgres;PWD=" + zelfeed::conntext::quote_value(server.password) +
                             ";";
         odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        drop_at_exit(admin, "DROP DATABASE IF EXISTS " + server.database + " WITH (FORCE)");
         server.port = port;
         add_dsn(server.dsn, {{"Driver", "PostgreSQL Unicode"},
                              {"Servername", "127.0.0.1"},
@@ -81,6 +105,7 @@ struct MariaProcess {
         const std::string admin = "DRIVER={MariaDB Unicode};SOCKET=" + zelfeed::conntext::quote_value(get("socket")) +
                                   ";USER=" + zelfeed::conntext::quote_value(server.user) + ";";
         odbc_exec(admin, {"DROP DATABASE IF EXISTS " + server.database, "CREATE DATABASE " + server.database});
+        drop_at_exit(admin, "DROP DATABASE IF EXISTS " + server.database);
         server.socket = get("socket");
         server.add_dsn(server.dsn);
     }
