@@ -67,7 +67,6 @@ std::string info_text(void* dbc, SQLUSMALLINT what) {
     return odbc::ok(SQLGetInfo(dbc, what, buf, sizeof buf, &len)) ? std::string(buf) : std::string();
 }
 
-// Whether a MySQL or MariaDB session reads statements and gives results in utf8mb4.
 // The character sets of a MySQL or MariaDB session's texts from and to the program: "utf8mb4" when
 // all three are, else each of them (client, connection, results) with "/" between them; empty when
 // the session does not say.
