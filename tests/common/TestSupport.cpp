@@ -83,7 +83,7 @@ std::string list_going_bad(int records, int bad, const std::string& header) {
     std::string text = header + "\n1,Zo\xC3\xAB,Z\xC3\xBCrich\n";
     for (int k = 2; k <= records; ++k) {
         const std::string n = std::to_string(k);
-        text += n + ",Name " + n + (k == bad ? "\xFF" : "") + ",Town " + n + "\n";
+        text.append(n).append(",Name ").append(n).append(k == bad ? "\xFF" : "").append(",Town ").append(n) += '\n';
     }
     return text;
 }
