@@ -1015,7 +1015,7 @@ TEST(OutsideKindsLive, ACustomSelectOfSeveralStatementsIsNotCountedInAnother) {
         ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
         AdoConnection& connection = *odbc.connection.connection;
         for (const std::string& typed : texts) {
-            zmtest::odbc_exec(text, setup);
+            for (const std::string& statement : setup) connection.Execute(statement);
             zmtest::ErrorDialogs messages;
             odbc.custom_sql = typed;
             std::string select, count;
