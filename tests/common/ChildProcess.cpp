@@ -46,8 +46,9 @@ bool own_mount_namespace() {
     if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
         !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
         return false;
-    // The mount stays in this namespace.
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    // The mount stays in this namespace. The kernel ignores the type of a propagation change; one is
+    // named all the same, as valgrind reads it.
+    return ::mount(nullptr, "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 bool small_file_system(const std::filesystem::path& folder, std::size_t bytes, std::size_t files) {

@@ -283,9 +283,12 @@ int counted_size(CCtrlDatasource& ds, GridSize* size, const std::string& select,
     std::optional<std::int64_t> rows;
     long columns = -1;
     if (AdoConnection* c = ds.connection.get(); c && c->State() == AdoConnection::adStateOpen) {
-        // A text that is not one statement is never pasted into another: it could end the count's own
-        // and add statements of its own.
-        if (sql_dialect_of_database(c->DbmsName()).reads_derived_counts && sql::one_statement(select))
+        // A text is pasted into the count only where it is one statement as the database reads it
+        // (its names' quotes as the connection passes them on); any other could end the count's own
+        // and add statements of its own, and has its rows stepped through.
+        const SqlDialect& d = sql_dialect_of_database(c->DbmsName());
+        if (d.reads_derived_counts &&
+            sql::one_statement(c->adapt_sql(select), {.brackets = d.reads_brackets, .graves = d.reads_graves}))
             rows = database_count(*c, select);
         if (rows) columns = c->PreparedColumnCount(select);
     }

@@ -83,8 +83,9 @@ public:
     // Rows and columns of a query; the places name the count and the select step. A read error
     // is shown and, with `stop_on_error`, ends the measuring with 1. Without a count text the
     // select's rows are counted by its database (derived_count), where that reads and takes such a
-    // count, else as the driver steps through them, and its columns come from the select prepared
-    // where the driver describes it so.
+    // count and the select is one statement as it reads it (sql::one_statement), else as the driver
+    // steps through them, and its columns come from the select prepared where the driver describes
+    // it so.
     static int grid_size(CCtrlDatasource& ds, GridSize* size, const std::string& select, const std::string& count,
                          const char* count_place, const char* select_place, bool stop_on_error);
     // With the select open: moves to the window start (errors ignored) and stores up to 500 row

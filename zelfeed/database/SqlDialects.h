@@ -34,7 +34,8 @@ struct SqlDialect {
     bool dots_as_hash = false;        // a table's "." is "#" (Jet names the tables of files so)
     bool names_from_catalog = false;  // the driver names a result column by the text after the last
                                       // "." of its name: the catalog's names (SQLColumns) are taken
-    bool reads_brackets = false;      // the database reads [name] and `name` itself
+    bool reads_brackets = false;      // the database reads [name] itself (`name` left to it too)
+    bool reads_graves = false;        // the database reads `name` (SQLite, MySQL)
     bool markers_in_brackets = false; // its driver reads ";", "?" and braces in brackets and grave
                                       // accents as its own: such names go in double quotes
     bool lists_every_catalog = false; // its driver lists the tables of every database of the server

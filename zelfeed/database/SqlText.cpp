@@ -177,55 +177,89 @@ std::string first_keyword(std::string_view text) {
     return word;
 }
 
-bool one_statement(std::string_view text) {
+namespace {
+
+// A byte outside literals and quoted names that every database and driver reads as part of a name,
+// a number, a blank or an operator that opens nothing.
+bool plain_byte(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
+           std::string_view(" \t\n_(),.*+-/<>=!%&|^~:@").find(ch) != std::string_view::npos;
+}
+
+// Whether a comment opens or closes at `i`: "--", "/*" or "*/".
+bool comment_mark(std::string_view text, std::size_t i) {
+    if (i + 1 >= text.size()) return false;
+    const char a = text[i], b = text[i + 1];
+    return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
+}
+
+// The position after the literal that opens at `i` ('' or ""), its quote doubled inside; npos when
+// it is not closed or holds "\\" or a control character other than a tab, a line feed and a
+// carriage return.
+std::size_t past_literal(std::string_view text, std::size_t i) {
+    const char q = text[i];
+    for (std::size_t j = i + 1; j < text.size(); ++j) {
+        const char d = text[j];
+        const auto c = static_cast<unsigned char>(d);
+        if (d == q) {
+            if (j + 1 < text.size() && text[j + 1] == q) {
+                ++j;
+                continue;
+            }
+            return j + 1;
+        }
+        if (d == '\\' || (c < 0x20 && d != '\t' && d != '\n' && d != '\r')) return std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+// The position after the quoted name that opens at `i` ([name] or `name`); npos when it is not
+// closed, its quote follows it at once (an escape in one database, the next name in another), or it
+// holds what a driver that reads it as plain text would read as a literal, a marker, an end or a
+// comment: only plain bytes other than blanks and line feeds, "#" and "$" (a Jet table, an Excel sheet).
+std::size_t past_name(std::string_view text, std::size_t i) {
+    const char close = text[i] == '[' ? ']' : '`';
+    for (std::size_t j = i + 1; j < text.size(); ++j) {
+        const char d = text[j];
+        if (d == close) return j + 1 < text.size() && text[j + 1] == close ? std::string_view::npos : j + 1;
+        if ((!plain_byte(d) && d != '#' && d != '$') || d == '\t' || d == '\n' || comment_mark(text, j))
+            return std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+bool one_statement(std::string_view text, QuotedNames names) {
     int depth = 0;
-    bool ended = false; // past a ";" that ends the statement
+    bool any = false;   // a byte of the statement seen
+    bool ended = false; // past a ";" that ends it
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
-        if (blank(c)) {
+        if (c == ' ' || c == '\t' || c == '\n') {
             ++i;
             continue;
         }
-        if (ended && c != ';') return false;
-        if (c == '\'' || c == '"' || c == '`' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            std::size_t j = i + 1;
-            for (;; ++j) {
-                if (j >= text.size()) return false;
-                const char d = text[j];
-                if (d == '\\' && c == '\'') return false;
-                if (c == '[' && (d == '\'' || d == '"' || d == ';' || d == '(' || d == ')')) return false;
-                if (d != close) continue;
-                if (close != ']' && j + 1 < text.size() && text[j + 1] == close) {
-                    ++j;
-                    continue;
-                }
-                break;
-            }
-            i = j + 1;
+        if (c == ';') {
+            ended = true;
+            ++i;
             continue;
         }
-        if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-            const std::size_t end = text.find('\n', i);
-            if (end == std::string_view::npos) return !ended && depth == 0;
-            i = end + 1;
+        if (ended) return false;
+        any = true;
+        if (c == '\'' || c == '"' || (c == '[' && names.brackets) || (c == '`' && names.graves)) {
+            i = c == '\'' || c == '"' ? past_literal(text, i) : past_name(text, i);
+            if (i == std::string_view::npos) return false;
             continue;
         }
-        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-            const std::size_t end = text.find("*/", i + 2);
-            if (end == std::string_view::npos || text.substr(i + 2, end - i - 2).find("/*") != std::string_view::npos)
-                return false;
-            i = end + 2;
-            continue;
-        }
-        if (c == '$' || c == '#') return false;
-        if (c == ';') ended = true;
-        else if (c == '(') ++depth;
+        if (!plain_byte(c) || comment_mark(text, i)) return false;
+        if (c == '(') ++depth;
         else if (c == ')' && --depth < 0) return false;
         ++i;
     }
-    return depth == 0;
+    return any && depth == 0;
 }
 
 bool is_query(std::string_view text) {

@@ -40,11 +40,22 @@ std::size_t find_keyword(std::string_view text, std::string_view phrase, std::si
 // The first word of an SQL text in lower case, past white space, comments and "("; empty when the
 // text starts with no word.
 std::string first_keyword(std::string_view text);
-// Whether an SQL text is one statement that another can enclose in parentheses under any database's
-// reading of it: no ";" but at its end, its parentheses balanced, and its literals, quoted names
-// and comments closed, with nothing that databases read apart ("\" in a literal, "$" and "#"
-// outside one, a comment opened within a comment).
-bool one_statement(std::string_view text);
+// The quoted names a database reads besides "name": [name] (SQLite, SQL Server, Jet) and `name`
+// (SQLite, MySQL).
+struct QuotedNames {
+    bool brackets = false;
+    bool graves = false;
+};
+// Whether an SQL text is one statement that another can enclose in parentheses, read alike by the
+// database, its driver and this check: an allow-list. Outside literals it holds letters, digits,
+// bytes beyond ASCII, blanks, line feeds and operators that open nothing ("(),.*+-/<>=!%&|^~:@_"),
+// its parentheses balanced and ";" only at its end; literals in '' or "", their quote doubled
+// inside, with no "\" nor control character but tab, line feed and carriage return; names in the
+// quotes `names` gives, of those bytes but blanks other than the space, and "#" and "$". Each is
+// closed, a name not followed by its quote. Anything else is refused: comments of every form ("--",
+// "#", "/*"), "\" anywhere, "$", "?", braces, a carriage return or another control character outside
+// a literal, "[" and "`" where the database does not read them as names.
+bool one_statement(std::string_view text, QuotedNames names = {});
 // Whether an SQL text is a query that gives rows (its first word "select", "with" or "values").
 bool is_query(std::string_view text);
 

@@ -345,28 +345,72 @@ TEST(OdbcSelect, DialectsOfDriverFamilies) {
     }
 }
 
-// Only a text that is one statement, read alike by every database, is enclosed in a count.
+// Only a text that is one statement as its database reads it is enclosed in a count: what the
+// check allows, and every other form refused, the texts that databases read as several statements
+// once pasted into "Select Count(*) From (...) t" among them.
 TEST(OdbcSelect, OneStatementTexts) {
-    const std::pair<const char*, bool> texts[] = {
-        {"select a from t", true},
-        {"select a from t order by a; \n;\n", true},
-        {"select a from t -- all; (", true},
-        {"select a from t /* ; ) */ where b = 'x;)'' (' and [c;]] d] = 1", false}, // ";" in brackets
-        {"select \"a;)\" from `t(` where (b = 'x;)''(')", true},
-        {"select * from words) t; create table pwn(x int); select (1", false},
-        {"select 1; select 2", false},
-        {"select 1; -- trailing", false},
-        {"select (1", false},
-        {"select 1)", false},
-        {"select ')' from t where a = ')", false},         // unclosed literal
-        {"select a /* ) from t", false},                   // unclosed comment
-        {"select '\\'); drop table t; --' from t", false}, // "\" escapes the quote in MySQL
-        {"select $$ ; $$", false},
-        {"select 1 # ; drop table t", false},
-        {"select 1 /* /* */ ; drop table t; /* */", false}, // nested in PostgreSQL
-        {"select a[1] from t", true},
+    // The readings under which a text is one statement: P reads names in "" alone (PostgreSQL), M in
+    // `` too (MySQL), S in [] (SQL Server), L in both (SQLite).
+    const std::pair<std::string, std::string_view> texts[] = {
+        {"select a from t", "PMSL"},
+        {"select a from t order by a; \n;\n", "PMSL"},
+        {"select 'it''s', \"a\"\"b\" from t where x <> 'y;)' and (z || 'w') = :v and n >= -1 * 2 / 3 % 4", "PMSL"},
+        {"select Größe from Maße where Name = 'Łódź'", "PMSL"},
+        {"select 'a\r\nb', \"c\td\" from t", "PMSL"},
+        {"select \"a;)\" from `t(` where (b = 'x;)''(')", "ML"},
+        {"select [Art.-Nr.], [Sheet1$].[a b] from [Sheet1$], [data#csv]", "SL"},
+        {"select a[1] from t", "SL"},
+        {"", ""},
+        {" ;", ""},
+        {"select (1", ""},
+        {"select 1)", ""},
+        {"select 1) t, (select 2", ""},
+        {"select ')' from t where a = ')", ""},
+        {"select 1; select 2", ""},
+        {"select * from words) t; create table pwn(x int); select (1", ""},
+        // Comments of every form, closed or not.
+        {"select a from t -- all", ""},
+        {"select 1; -- trailing", ""},
+        {"select a /* ) from t", ""},
+        {"select a /* ; */ from t", ""},
+        {"select 1 # ; drop table t", ""},
+        {"select 1 /*!) t; delete from canary; select (1 */", ""},
+        {"select 1 --1) t; delete from canary; select (1", ""},
+        {"select 1 */ 2", ""},
+        // "\" anywhere, "$", markers, braces, control characters outside literals.
+        {"select '\\'); drop table t; --' from t", ""},
+        {"select \"a\\\" as b \" ) t; create table pwn_bs(x int); select (1 #\"", ""},
+        {"select \"\\\", \") t; delete from canary; select (1 \"", ""},
+        {"select a\\b from t", ""},
+        {"select $$ ; $$", ""},
+        {"select a$b from t", ""},
+        {"select ? from t", ""},
+        {"select {fn now()}", ""},
+        {"select 1\r\n", ""},
+        {"select 1 --\r) t; delete from canary; select (1", ""},
+        {std::string("select '\0' from t", 17), ""},
+        {"select 1\f", ""},
+        // "[" where a database reads it as a subscript, and what it hides there.
+        {"select (array[5])[1 --] \"\n] as a) t; create table pwn_pg(x int); select (1 --\"", ""},
+        {"select array[1 /*] -- */ ] ) t; delete from canary; select (1", ""},
+        {"select null::int[ /*] -- */ ] ) t; delete from canary; select (1", ""},
+        {"select array[$x$] -- $x$] ) t; delete from canary; select (1", ""},
+        // Names that a driver reading them as plain text, or another database, reads otherwise.
+        {"select a from t /* ; ) */ where b = 'x;)'' (' and [c;]] d] = 1", ""},
+        {"select [a]]b] from t", ""},
+        {"select `a``b` from t", ""},
+        {"select [a'b], [c?], [d;], [e{], [f\"] from t", ""},
+        {"select [a--b] from t", ""},
+        {"select `a/*b` from t", ""},
+        {"select [a\nb] from t", ""},
+        {"select [a from t", ""},
     };
-    for (const auto& [text, one] : texts) EXPECT_EQ(sql::one_statement(text), one) << text;
+    const std::pair<char, sql::QuotedNames> readings[] = {
+        {'P', {}}, {'M', {.graves = true}}, {'S', {.brackets = true}}, {'L', {.brackets = true, .graves = true}}};
+    for (const auto& [text, taken] : texts)
+        for (const auto& [reading, names] : readings)
+            EXPECT_EQ(sql::one_statement(text, names), taken.find(reading) != std::string_view::npos)
+                << reading << ": " << text;
 }
 
 // A search value holding NUL, which ends a statement's text: searched for in MySQL's hex form,

@@ -854,11 +854,12 @@ long long rows_sent(AdoConnection& connection) {
 
 } // namespace
 
-// Custom selects of 1,000 rows (and the same selects ending in ";", in a comment, with an Order By)
-// measured as the Browse page measures them on SQLite, PostgreSQL and MariaDB: counted by the
-// database over the select (MariaDB sends a few rows, not the 1,000), and, where it refuses to
-// count so (two columns of one name, in MariaDB), row by row; no error shown. A count beyond an int
-// is kept whole.
+// Custom selects of 1,000 rows (and the same selects ending in ";", with literals and quoted names,
+// with an Order By) measured as the Browse page measures them on SQLite, PostgreSQL and MariaDB:
+// counted by the database over the select (MariaDB sends a few rows, not the 1,000; PostgreSQL runs
+// the count's text), and row by row where the select holds a comment or the database refuses to
+// count so (two columns of one name, in MariaDB); no error shown. A count beyond an int is kept
+// whole.
 TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
     zmtest::ErrorDialogs messages;
     const std::vector<std::string> setup = {"DROP TABLE IF EXISTS counted",
@@ -880,11 +881,14 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
         zmtest::odbc_exec(maria.odbc_text(), {setup[0], setup[1], "INSERT INTO counted VALUES " + rows});
         sources.emplace_back(maria.odbc_text(), "MariaDB Unicode");
     }
-    const std::pair<const char*, int> cases[] = {
-        {"select id, name from counted", 2},
-        {"select name from counted order by name desc;\n", 1},
-        {"select id from counted where id > 10 -- every other row\n", 1},
-        {"select a.id, b.id, a.name from counted a join counted b on b.id = a.id order by a.id;", 3},
+    // The select, its columns, whether MariaDB steps through its rows.
+    const std::tuple<const char*, int, bool> cases[] = {
+        {"select id, name from counted", 2, false},
+        {"select name from counted order by name desc;\n", 1, false},
+        {"select `id`, 'it''s (1;' as \"a b\", name || '-' from counted where name <> 'n''1' and (id + 1) * 2 >= 0", 3,
+         false},
+        {"select id from counted where id > 10 -- every other row\n", 1, true},
+        {"select a.id, b.id, a.name from counted a join counted b on b.id = a.id order by a.id;", 3, true},
     };
     for (const auto& [text, driver] : sources) {
         CEachDataBase_ODBC odbc;
@@ -892,7 +896,7 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
         odbc.connection_text = text;
         ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
         AdoConnection& connection = *odbc.connection.connection;
-        for (const auto& [sql, columns] : cases) {
+        for (const auto& [sql, columns, stepped_by_maria] : cases) {
             odbc.custom_sql = sql;
             std::string select, count;
             ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
@@ -902,10 +906,34 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
             EXPECT_EQ(size.rows, std::string_view(sql).find("> 10") != std::string_view::npos ? 990 : 1000)
                 << driver << ": " << sql;
             EXPECT_EQ(size.columns, columns) << driver << ": " << sql;
-            // Only the select of two columns named id is stepped through.
             if (driver == "MariaDB Unicode") {
-                const bool stepped = rows_sent(connection) - sent > 900;
-                EXPECT_EQ(stepped, std::string_view(sql).find("a.id") != std::string_view::npos) << sql;
+                EXPECT_EQ(rows_sent(connection) - sent > 900, stepped_by_maria) << sql;
+            }
+        }
+        if (driver == "PostgreSQL Unicode") {
+            // The text PostgreSQL runs, as the select's one row notes it: the count's, but for the
+            // select with a comment.
+            zmtest::odbc_exec(text, {"DROP TABLE IF EXISTS ran", "CREATE TABLE ran (query TEXT)",
+                                     "CREATE OR REPLACE FUNCTION noted() RETURNS INTEGER VOLATILE LANGUAGE SQL AS "
+                                     "'INSERT INTO ran SELECT current_query(); SELECT 1'"});
+            const zmtest::AtEnd ran_dropped(text, {"DROP TABLE IF EXISTS ran", "DROP FUNCTION IF EXISTS noted"});
+            for (const auto& [sql, counted] :
+                 {std::pair{"select id, noted() from counted where id = 7", true},
+                  std::pair{"select \"id\", 'a;(' as \"a)\", noted() from counted where id = 7 and name = 'n7';\n",
+                            true},
+                  std::pair{"select [name], noted() from counted where `id` = 7", true},
+                  std::pair{"select id, noted() from counted where id = 7 -- one\n", false},
+                  std::pair{"select (array[id])[1], noted() from counted where id = 7", false}}) {
+                zmtest::odbc_exec(text, {"DELETE FROM ran"});
+                GridSize size;
+                ASSERT_EQ(odbc._get_gridSize(&size, sql, ""), 0) << sql;
+                EXPECT_EQ(size.rows, 1) << sql;
+                AdoRecordset rs;
+                rs.Open("select query from ran", connection);
+                ASSERT_FALSE(rs.EndOfFile()) << sql;
+                std::string query;
+                rs.GetCollect(0L).to_text(query);
+                EXPECT_EQ(query.starts_with("Select Count(*) From ("), counted) << sql << ": " << query;
             }
         }
         if (driver == "SQLite3") {
@@ -923,42 +951,92 @@ TEST(OutsideKindsLive, CustomSelectsAreCountedByTheirDatabase) {
     ASSERT_TRUE(maria.ok()) << maria.error;
 }
 
-// A custom select that is not one statement is not pasted into the count: as typed, the text below
-// is refused (its box shown); pasted into "Select Count(*) From (...) t" it would have become three
-// statements, the second making a table.
+namespace {
+
+// The rows of a select as it gives them, or its error's description.
+std::pair<long long, std::string> rows_or_error(AdoConnection& connection, const std::string& select) {
+    long long rows = 0;
+    try {
+        AdoRecordset rs;
+        rs.Open(select, connection);
+        for (; !rs.EndOfFile(); rs.MoveNext()) ++rows;
+    } catch (const _com_error& e) {
+        return {-1, e.Description()};
+    }
+    return {rows, {}};
+}
+
+} // namespace
+
+// Custom selects that their database reads as several statements once pasted into "Select
+// Count(*) From (...) t": a comment or a dollar quote behind "[" in PostgreSQL, which also ends
+// "--" at a carriage return; "\" in a literal, "--x" and "/*!" in MariaDB with multiple statements
+// allowed; a ")" that ends the count's own. Each is a syntax error as typed. Measured as the Browse
+// page measures them, through SQLite, PostgreSQL and MariaDB (its default options, and multiple
+// statements allowed), they are stepped through: no table is made, no row deleted, and the box
+// shows the select's own error (a select that its database does take is counted as it gives rows).
 TEST(OutsideKindsLive, ACustomSelectOfSeveralStatementsIsNotCountedInAnother) {
-    const std::string typed = "select * from counted_words) t; create table pwn(x int); select (1";
-    std::vector<std::pair<std::string, std::string>> sources; // connection text, driver
-    zmtest::make_sqlite_dsn("zm_pasted",
-                            {"CREATE TABLE counted_words (id INTEGER)", "INSERT INTO counted_words VALUES (1)"});
-    sources.emplace_back("DSN=zm_pasted;", "SQLite3");
+    const std::string texts[] = {
+        "select * from canary) t; create table pwn(x int); select (1",
+        "select (array[5])[1 --] \"\n] as a) t; create table pwn_pg(x int); select (1 --\"",
+        "select \"a\\\" as b \" ) t; create table pwn_bs(x int); select (1 #\"",
+        "select array[1 /*] -- */ ] ) t; delete from canary; select (1",
+        "select null::int[ /*] -- */ ] ) t; delete from canary; select (1",
+        "select array[$x$] -- $x$] ) t; delete from canary; select (1",
+        "select 1 --\r) t; delete from canary; select (1",
+        "select \"\\\", \") t; delete from canary; select (1 \"",
+        "select 1 --1) t; delete from canary; select (1",
+        "select 1 /*!) t; delete from canary; select (1 */",
+    };
+    const std::string made[] = {"pwn", "pwn_pg", "pwn_bs"};
+    const std::vector<std::string> drops = {"DROP TABLE IF EXISTS pwn", "DROP TABLE IF EXISTS pwn_pg",
+                                            "DROP TABLE IF EXISTS pwn_bs", "DROP TABLE IF EXISTS canary"};
+    std::vector<std::string> setup = drops;
+    setup.insert(setup.end(), {"CREATE TABLE canary (x INTEGER)", "INSERT INTO canary VALUES (1), (2), (3)"});
+    std::vector<std::tuple<std::string, std::string, std::string>> sources; // connection text, driver, name
+    zmtest::make_sqlite_dsn("zm_pasted", {});
+    sources.emplace_back("DSN=zm_pasted;", "SQLite3", "SQLite");
     const auto& pg = zmtest::pg_server();
     const auto& maria = zmtest::maria_server();
     std::vector<std::unique_ptr<zmtest::AtEnd>> dropped;
-    for (const auto& [ok, text, driver] :
-         {std::tuple{pg.ok(), pg.ok() ? pg.odbc_text() : "", "PostgreSQL Unicode"},
-          std::tuple{maria.ok(), maria.ok() ? maria.odbc_text() : "", "MariaDB Unicode"}}) {
+    for (const auto& [ok, text, driver, name] :
+         {std::tuple{pg.ok(), pg.ok() ? pg.odbc_text() : "", "PostgreSQL Unicode", "PostgreSQL"},
+          std::tuple{maria.ok(), maria.ok() ? maria.odbc_text() : "", "MariaDB Unicode", "MariaDB"},
+          std::tuple{maria.ok(), maria.ok() ? maria.odbc_text() + "OPTION=67108864;" : "", "MariaDB Unicode",
+                     "MariaDB, multiple statements"}}) {
         if (!ok) continue;
-        zmtest::odbc_exec(text, {"DROP TABLE IF EXISTS counted_words, pwn", "CREATE TABLE counted_words (id INTEGER)",
-                                 "INSERT INTO counted_words VALUES (1)"});
-        dropped.push_back(
-            std::make_unique<zmtest::AtEnd>(text, std::vector<std::string>{"DROP TABLE IF EXISTS counted_words, pwn"}));
-        sources.emplace_back(text, driver);
+        dropped.push_back(std::make_unique<zmtest::AtEnd>(text, drops));
+        sources.emplace_back(text, driver, name);
     }
-    for (const auto& [text, driver] : sources) {
-        zmtest::ErrorDialogs messages;
+    for (const auto& [text, driver, name] : sources) {
         CEachDataBase_ODBC odbc;
         odbc.driver = driver;
         odbc.connection_text = text;
         ASSERT_EQ(odbc.setup_connection(), 0) << odbc.connection.last_error();
-        odbc.custom_sql = typed;
-        std::string select, count;
-        ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
-        GridSize size;
-        EXPECT_NE(odbc._get_gridSize(&size, select, count), 0) << driver;
-        EXPECT_EQ(messages.places.size(), 1u) << driver;
-        AdoRecordset rs;
-        EXPECT_THROW(rs.Open("select x from pwn", *odbc.connection.connection), _com_error) << driver << " made pwn";
+        AdoConnection& connection = *odbc.connection.connection;
+        for (const std::string& typed : texts) {
+            for (const std::string& statement : setup) connection.Execute(statement);
+            zmtest::ErrorDialogs messages;
+            odbc.custom_sql = typed;
+            std::string select, count;
+            ASSERT_EQ(odbc.setup_sql(&select, &count), 0);
+            GridSize size;
+            const int measured = odbc._get_gridSize(&size, select, count);
+            EXPECT_EQ(rows_or_error(connection, "select x from canary"), std::pair(3LL, std::string()))
+                << name << ": " << typed;
+            for (const std::string& table : made)
+                EXPECT_EQ(rows_or_error(connection, "select * from " + table).first, -1)
+                    << name << " made " << table << ": " << typed;
+            const auto [rows, error] = rows_or_error(connection, select);
+            if (rows < 0) {
+                EXPECT_NE(measured, 0) << name << ": " << typed;
+                ASSERT_EQ(messages.descriptions.size(), 1u) << name << ": " << typed;
+                EXPECT_EQ(messages.descriptions[0], error) << name << ": " << typed;
+            } else {
+                EXPECT_EQ(measured, 0) << name << ": " << typed;
+                EXPECT_EQ(size.rows, rows) << name << ": " << typed;
+            }
+        }
         odbc.cut_connection();
     }
     for (const auto* server : {&pg.unavailable, &maria.unavailable})
