@@ -79,4 +79,13 @@ void write_file(const std::filesystem::path& p, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
+std::string list_going_bad(int records, int bad, const std::string& header) {
+    std::string text = header + "\n1,Zo\xC3\xAB,Z\xC3\xBCrich\n";
+    for (int k = 2; k <= records; ++k) {
+        const std::string n = std::to_string(k);
+        text.append(n).append(",Name ").append(n).append(k == bad ? "\xFF" : "").append(",Town ").append(n) += '\n';
+    }
+    return text;
+}
+
 } // namespace testsupport

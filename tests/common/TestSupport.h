@@ -85,5 +85,9 @@ std::string read_file(const std::filesystem::path& p);
 // What a descriptor gives until its end (a child's pipe), which is then closed.
 std::string read_to_end(int fd);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
+// A list in UTF-8, the line `header` and `records` records of three values (the first "1,Zoë,Zürich"),
+// whose record `bad` holds a byte that is no UTF-8 (none for 0): from record 3,300 on that is 80 KB
+// and more into the file, past what a text reader judges a file by when it opens it.
+std::string list_going_bad(int records, int bad, const std::string& header = "id,name,town");
 
 } // namespace testsupport

@@ -6,7 +6,8 @@
 // printed again: the same pages. Then the QR code bound to the name and the file cut to 3 records,
 // the second without a name, then with one too long for any QR code, each printed with Ctrl+P:
 // every label prints; the empty name draws nothing and the too long one its invalid mark, and only
-// the refusal is named, in one message at the job's end.
+// the refusal is named, in one message at the job's end. Last the file gone bad 80 KB in: Ctrl+P
+// says there is nothing to print, with the file's reason.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "tests/xtest/ControlIds.h"
 #include "tests/xtest/Session.h"
 #include "tests/xtest/Steps.h"
+#include "zelfeed/database/TextRecords.h"
 
 using namespace xtest;
 namespace fs = std::filesystem;
@@ -190,6 +192,7 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
                    refused_pdf = s.work() / "files" / "refused-name.pdf";
     const std::string qr_text = "ZELMARK QR 2024";
     Sheet sheet;
+    std::string gone_bad;
     run_guarded(s, "whole_job", [&] {
         s.start();
         cancel_startup_wizard(s);
@@ -364,6 +367,11 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
                   "Label 2 has a barcode that cannot be encoded.\nLabel 2: the QR Code cannot be encoded.\n"
                   "The data is too long for the symbol");
         check_three_labels(refused_pdf, sheet, qr_box, true);
+        // The file gone bad 80 KB in, past what the reader judges it by at open: Ctrl+P opens no
+        // Print dialog; its box says there is nothing to print and the file's reason.
+        testsupport::write_file(csv, testsupport::list_going_bad(3600, 3500, "Id,Name,Code"));
+        s.key("p", {"Control_L"});
+        gone_bad = answer_message(s, "the box of Ctrl+P on the file gone bad");
         save_label(s, label_file);
 
         s.menu({"File", "Exit"});
@@ -371,6 +379,14 @@ TEST_F(WholeJob, ThirtyCsvRecordsPrintedToPdfReadBackAndPrintedAgainAfterReopeni
         ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
         EXPECT_EQ(*status, 0) << s.log();
     });
+    // The box of the file gone bad carries the reader's own reason.
+    zelfeed::TextRecords reader(",");
+    std::string_view record;
+    std::vector<std::string_view> values;
+    if (reader.open(csv.string()))
+        while (reader.next(record, values)) {}
+    EXPECT_FALSE(reader.failure().empty());
+    EXPECT_EQ(gone_bad, "There are no records to print.\n" + csv.string() + ": " + reader.failure());
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     std::cout << "the whole job took " << seconds.count() << " s" << std::endl;
     RecordProperty("seconds", static_cast<int>(seconds.count()));

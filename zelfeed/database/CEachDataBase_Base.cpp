@@ -44,6 +44,7 @@ void CEachDataBase_Base::get_join_for_template(std::vector<std::string>& out) co
 std::string CEachDataBase_Base::get_database_name() const { return name; }
 std::string CEachDataBase_Base::get_database_alias() const { return alias; }
 int CEachDataBase_Base::setup_connection() { return 0; }
+std::string CEachDataBase_Base::read_failure() const { return {}; }
 int CEachDataBase_Base::cut_connection() { return 0; }
 
 std::string CEachDataBase_Base::get_database_subtypeascii() const { return alias + ";" + name + "^~" + source + "^~"; }

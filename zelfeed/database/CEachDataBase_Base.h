@@ -91,6 +91,9 @@ public:
     // Whether `column` is one of the names _setup_column_name_array gives with empty table and
     // field (asked for every field of every printed record); kinds may answer without the list.
     virtual bool has_cache_column(const std::string& column) const;
+    // Why the database cannot be read now, after what it is ("<alias or file>: <reason>"); "" when
+    // it can (and for the kinds that do not say).
+    virtual std::string read_failure() const;
 
     // Non-virtual operations.
     // Appends a new chosen table and lets the kind fill its fields; throws 0xE800058B when it

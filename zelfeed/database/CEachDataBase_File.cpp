@@ -676,9 +676,15 @@ int CEachDataBase_File::_read_data(const std::string& path, std::string& out) co
 
 std::string CEachDataBase_File::read_failure() const {
     if (spreadsheet_name(source)) return {};
-    TextRecords file(delimiter);
-    if (!file.open(source)) return source + ": " + file.failure();
-    // A file that opens but could not be read to its end the last time.
+    {
+        TextRecords file(delimiter);
+        if (!file.open(source)) return source + ": " + file.failure();
+    }
+    // Bytes that are no text further on are found by reading to them: a file that opens but has
+    // not been read whole in this state is read now.
+    SheetStamp stamp;
+    bool settled = false;
+    if (!stamp_of(source, delimiter, stamp, settled) || !summary_known_ || stamp != summary_stamp_) summary();
     if (!last_failure_.empty()) return source + ": " + last_failure_;
     return {};
 }

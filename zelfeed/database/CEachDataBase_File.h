@@ -47,8 +47,9 @@ public:
     CEachTable* GetOnlyEachTable() const;
     int setup_column_name_array(std::vector<std::string>& names) const;
     int _read_data(const std::string& path, std::string& out) const;
-    // Why the file cannot be read, after its path ("<path>: <reason>"); "" when it can.
-    std::string read_failure() const;
+    // Why the file cannot be read, after its path ("<path>: <reason>"); "" when it can. A file not
+    // read whole in its present state is read to its end.
+    std::string read_failure() const override;
 
     void Serialize(platform::CArchive& ar) override;
 

@@ -137,14 +137,18 @@ int CEachDataBase_ODBC::build_connection_sqlstr(const std::string& reported, std
     return 0;
 }
 
-int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen) {
+int CEachDataBase_ODBC::setup_connection_sqlstr(std::string* out, const std::string& chosen, std::string* why) {
     // A chosen file data source comes as a connection text naming "FILEDSN"; anything else is a
     // data source name.
     bool file_source = false;
     conntext::find(conntext::parse(chosen), "FILEDSN", &file_source);
     std::string text = file_source ? chosen : "DSN=" + conntext::quote_value(chosen) + ";";
     AdoConnection c;
-    if (!com_guarded([&] { c.Open(text); }, ignored)) return 1;
+    if (!com_guarded([&] { c.Open(text); },
+                     [&](const _com_error& e) {
+                         if (why) *why = conntext::mask_passwords(e.Description());
+                     }))
+        return 1;
     std::string reported = c.ConnectionString();
     const std::string catalog = c.CurrentCatalog();
     c.Close();

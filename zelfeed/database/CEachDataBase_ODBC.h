@@ -34,8 +34,9 @@ public:
 
     int get_driver(const std::string& dsn, std::string* out) const;
     // The complete connection text of a chosen data source (opened once to ask the driver);
-    // 0, 1 when it cannot be opened, kConnectionTextUnknown for a text of no known shape.
-    int setup_connection_sqlstr(std::string* out, const std::string& chosen);
+    // 0, 1 when it cannot be opened (the driver's reason in `why`, when given),
+    // kConnectionTextUnknown for a text of no known shape.
+    int setup_connection_sqlstr(std::string* out, const std::string& chosen, std::string* why = nullptr);
     // The wizard's rules on the text a driver reported (whole keys in any case; a file data source
     // named by "FILEDSN"); 0 or kConnectionTextUnknown. `catalog` is the database the opened
     // connection is in, taken where the text names none (MariaDB's driver reports "DSN=x;" alone).

@@ -1,5 +1,7 @@
 #include "zelfeed/database/CEachDataBase_Sql.h"
 
+#include "zelfeed/database/CCtrlDatasource.h"
+
 namespace zelfeed {
 
 CEachDataBase_Sql::~CEachDataBase_Sql() { clear(); }
@@ -17,6 +19,16 @@ std::string CEachDataBase_Sql::get_fieldlist_for_template(const CEachTable* tabl
 
 int CEachDataBase_Sql::setup_connection() { return connection.setup_connection(connection_text); }
 int CEachDataBase_Sql::cut_connection() { return connection.cut_connection(); }
+
+std::string CEachDataBase_Sql::read_failure() const {
+    CCtrlDatasource test;
+    if (test.setup_connection(connection_text) == 0) {
+        test.cut_connection();
+        return {};
+    }
+    const std::string why = test.last_error().empty() ? "The data source cannot be connected." : test.last_error();
+    return get_database_alias() + ": " + why;
+}
 int CEachDataBase_Sql::setup_recordset(const std::string& sql) { return connection.setup_recordset(sql); }
 int CEachDataBase_Sql::cut_recordset() { return connection.cut_recordset(); }
 

@@ -37,6 +37,8 @@ public:
     int put_data_to_local_database(CCtrlDatasource& jet, const std::string& source_text) override;
     void get_sort_for_template(std::vector<std::string>& out) const override;
     int custom_sql_fieldlist(std::vector<std::unique_ptr<CEachField>>& out) override;
+    // Why a connection of its own cannot be opened with the connection text (the driver's reason).
+    std::string read_failure() const override;
 
     int setup_recordset(const std::string& sql);
     int cut_recordset();

@@ -28,6 +28,36 @@ namespace zelmark {
 namespace res = platform::resources;
 using zelfeed::CEachDataBase_Base;
 
+namespace {
+
+// Why a text file cannot be read ("" when it can, and for the other kinds, which say why as they
+// are read).
+std::string file_failure(const CEachDataBase_Base* database) {
+    const auto* file = dynamic_cast<const zelfeed::CEachDataBase_File*>(database);
+    return file ? file->read_failure() : std::string();
+}
+
+// The same for every text file of the set, one line each.
+std::string file_failures(const zelfeed::CAllDataBase_SQLite& set) {
+    std::string text;
+    for (const auto& database : set.database_list) {
+        const std::string why = file_failure(database.get());
+        if (why.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += why;
+    }
+    return text;
+}
+
+// Says why a file cannot be read, when there is a reason; whether there was.
+bool said_unreadable(const std::string& why) {
+    if (why.empty()) return false;
+    dsui::message("Fail to open the file!", why);
+    return true;
+}
+
+} // namespace
+
 CDatasource_property_page_browse::CDatasource_property_page_browse() = default;
 CDatasource_property_page_browse::~CDatasource_property_page_browse() = default;
 
@@ -148,8 +178,8 @@ int CDatasource_property_page_browse::show_data(zelfeed::CAllDataBase_SQLite* se
                                "*p_allDataBase)" +
                                text);
             result = kShowFailed;
-        } else if (set->put_database_to_local_database() != 0 || set->setup_sql(&select, &count) != 0 ||
-                   set->_get_gridSize(&size, select, count) != 0) {
+        } else if (set->put_database_to_local_database() != 0 || said_unreadable(file_failures(*set)) ||
+                   set->setup_sql(&select, &count) != 0 || set->_get_gridSize(&size, select, count) != 0) {
             result = kShowFailed;
         } else {
             set->grid_size = size;
@@ -164,7 +194,7 @@ int CDatasource_property_page_browse::show_sized(CEachDataBase_Base* database, c
                                                  const std::string& count) {
     zelfeed::GridSize size;
     if (auto* file = dynamic_cast<zelfeed::CEachDataBase_File*>(database)) {
-        if (file->get_table_gridsize(&size) != 0) return kShowFailed;
+        if (file->get_table_gridsize(&size) != 0 || said_unreadable(file->read_failure())) return kShowFailed;
     } else {
         auto* sql = dynamic_cast<zelfeed::CEachDataBase_Sql*>(database);
         if (!sql) platform::throw_code(kWrongDatabase);
@@ -182,7 +212,7 @@ int CDatasource_property_page_browse::show_database(CEachDataBase_Base* database
         if (database->kind == 6) {
             auto* file = dynamic_cast<zelfeed::CEachDataBase_File*>(database);
             if (!file) platform::throw_code(kWrongDatabase);
-            result = file->get_gridSize(&size) != 0 ? kShowFailed : 0;
+            result = file->get_gridSize(&size) != 0 || said_unreadable(file->read_failure()) ? kShowFailed : 0;
         } else {
             auto* sql = dynamic_cast<zelfeed::CEachDataBase_Sql*>(database);
             if (!sql) platform::throw_code(kWrongDatabase);

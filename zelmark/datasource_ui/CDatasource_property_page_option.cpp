@@ -56,6 +56,27 @@ void delete_children(QTreeWidgetItem* node) {
         while (node->childCount() > 0) delete node->takeChild(0);
 }
 
+// A text-file database's file, delimiter and table as they were before a change.
+struct FileBefore {
+    explicit FileBefore(const zelfeed::CEachDataBase_File& db) : source(db.source), delimiter(db.delimiter) {
+        if (const zelfeed::CEachTable* table = db.GetOnlyEachTable()) table->copy(this->table);
+    }
+    std::string source, delimiter;
+    zelfeed::CEachTable table;
+};
+
+// Whether the text file, its fields read again, can be read; else the reason is said and the
+// database is put back as it was.
+bool file_read_or_put_back(zelfeed::CEachDataBase_File& db, const FileBefore& before) {
+    const std::string why = db.read_failure();
+    if (why.empty()) return true;
+    db.source = before.source;
+    db.delimiter = before.delimiter;
+    if (zelfeed::CEachTable* table = db.GetOnlyEachTable()) before.table.copy(*table);
+    dsui::message("Fail to open the file!", why);
+    return false;
+}
+
 } // namespace
 
 CDatasource_property_page_option::CDatasource_property_page_option() {
@@ -95,26 +116,26 @@ void CDatasource_property_page_option::OnOdbcManager() {
     const std::string chosen = sources.chosen();
     // The connection text of the chosen source, built from what its driver reports when opened;
     // the database's own driver serves for its own source.
-    std::string text, driver = db->driver;
+    std::string text, driver = db->driver, why;
     int built = 0;
     if (chosen == db->data_source_name) {
-        built = db->setup_connection_sqlstr(&text, chosen);
+        built = db->setup_connection_sqlstr(&text, chosen, &why);
     } else {
         driver = sources.chosen_driver();
         zelfeed::CEachDataBase_ODBC probe;
         probe.data_source_name = chosen;
         probe.driver = driver;
-        built = probe.setup_connection_sqlstr(&text, chosen);
+        built = probe.setup_connection_sqlstr(&text, chosen, &why);
     }
     if (built != 0) {
-        dsui::message("Fail to open connections!");
+        dsui::message("Fail to open connections!", why);
         return;
     }
     if (text == db->connection_text) return;
     {
         zelfeed::CCtrlDatasource test;
         if (test.setup_connection(text) != 0) {
-            dsui::message("Fail to open connections!");
+            dsui::message("Fail to open connections!", test.last_error());
             return;
         }
         test.cut_connection();
@@ -167,7 +188,8 @@ void CDatasource_property_page_option::OnSettings() {
         zelfeed::CCtrlDatasource test;
         if (test.setup_connection(working) != 0) {
             dsui::message("Fail to open the connections\r\n if require for ID validation, please be sure to press "
-                          "'allow to save password' button in connection setting");
+                          "'allow to save password' button in connection setting",
+                          test.last_error());
             return;
         }
         test.cut_connection();
@@ -204,6 +226,7 @@ void CDatasource_property_page_option::OnSelectFile() {
     if (!edit) platform::throw_code(0xE80003B5u);
     res::set_window_text(edit, request.path);
     if (request.path == db->source) return;
+    const FileBefore before(*db);
     db->source = request.path;
     zelfeed::CEachTable* table = db->GetOnlyEachTable();
     if (!table) return;
@@ -214,6 +237,11 @@ void CDatasource_property_page_option::OnSelectFile() {
     dlg->database_set().modify_table_name(title, &name);
     table->name = name;
     db->init_field_name_type_size_Array(nullptr);
+    // A file that cannot be read is not taken: the database keeps its file and fields.
+    if (!file_read_or_put_back(*db, before)) {
+        res::set_window_text(edit, db->source);
+        return;
+    }
     table->searches.clear();
     QTreeWidgetItem* node = dlg->database_tree().currentItem();
     if (node) {
@@ -240,11 +268,17 @@ void CDatasource_property_page_option::OnSelchangeDelimiter() {
     const int sel = combo->currentIndex();
     const std::string delimiter = sel == 1 ? "\t" : sel == 2 ? " " : ",";
     if (delimiter == db->delimiter || delimiter.empty()) return;
+    const FileBefore before(*db);
     db->delimiter = delimiter;
+    db->init_field_name_type_size_Array(nullptr);
+    // A file that cannot be read keeps its delimiter and fields.
+    if (!file_read_or_put_back(*db, before)) {
+        combo->setCurrentIndex(db->delimiter == "," ? 0 : db->delimiter == "\t" ? 1 : db->delimiter == " " ? 2 : -1);
+        return;
+    }
     dlg->database_set().join_list.clear();
     zelfeed::CEachTable* table = db->GetOnlyEachTable();
     if (table) table->searches.clear();
-    db->init_field_name_type_size_Array(nullptr);
     QTreeWidgetItem* node = dlg->tree_handled_node();
     if (node && table) {
         if (node->childCount() > 0) delete node->takeChild(0);

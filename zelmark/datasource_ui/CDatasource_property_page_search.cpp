@@ -5,6 +5,7 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/translation/CLanguage.h"
 #include "zelmark/datasource_ui/CDatabaseSetHost.h"
 #include "zelmark/datasource_ui/DatasourceUi.h"
@@ -63,6 +64,13 @@ void CDatasource_property_page_search::on_choice_made(const GV_DISPINFO& record)
         if (!db) platform::throw_code(kNoDatabase);
         std::vector<std::string> values;
         db->get_column_data(table_name, field_name, values);
+        // A text file that cannot be read offers no values: why is said.
+        if (const auto* file = dynamic_cast<const zelfeed::CEachDataBase_File*>(db)) {
+            if (const std::string why = file->read_failure(); !why.empty()) {
+                values.clear();
+                dsui::message("Fail to open the file!", why);
+            }
+        }
         condition_grid->SetColumnCombo(col + 2, values);
     }
     if (col == 6 && condition_grid->GetItemText(row, 6) != "end" && !condition_grid->GetItemText(row, 4).empty() &&

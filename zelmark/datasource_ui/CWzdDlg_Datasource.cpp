@@ -283,7 +283,7 @@ bool CWzdDlg_Datasource::next_work() {
         if (!odbc_page.m_table_types.empty()) page.table_types = odbc_page.m_table_types;
         page.clear_available();
         page.clear_chosen();
-        std::string text;
+        std::string text, why;
         int built = 0;
         if (const std::string file = file_datasource_path(source); !file.empty()) {
             // The file names the driver and its settings; the driver manager reads it at every
@@ -293,13 +293,13 @@ bool CWzdDlg_Datasource::next_work() {
         } else {
             zelfeed::CEachDataBase_ODBC builder(&wizard_odbc_drivers());
             builder.data_source_name = source;
-            built = builder.setup_connection_sqlstr(&text, source);
+            built = builder.setup_connection_sqlstr(&text, source, &why);
         }
         page.connection_text = built == 0 ? text : std::string();
         {
             zelfeed::CCtrlDatasource test;
             if (built != 0 || test.setup_connection(page.connection_text) != 0) {
-                connection_failed(test.last_error());
+                connection_failed(built != 0 ? why : test.last_error());
                 return false;
             }
             test.cut_connection();
@@ -328,7 +328,7 @@ bool CWzdDlg_Datasource::next_work() {
         {
             zelfeed::CCtrlDatasource test;
             if (test.setup_connection(text) != 0) {
-                dsui::app_message(kIdMessage);
+                dsui::app_message(kIdMessage, test.last_error());
                 return false;
             }
             test.cut_connection();

@@ -65,6 +65,10 @@ std::string tr(const std::string& text, std::size_t size) {
 
 void message(const std::string& text) { platform::message_box(tr(text), tr("Error"), platform::MB_OK); }
 
+void message(const std::string& text, const std::string& reason) {
+    platform::message_box(reason.empty() ? tr(text) : tr(text) + "\n" + reason, tr("Error"), platform::MB_OK);
+}
+
 void app_message(const std::string& text) { platform::message_box(tr(text), "Zelmark", platform::MB_OK); }
 
 void app_message(const std::string& text, const std::string& reason) {

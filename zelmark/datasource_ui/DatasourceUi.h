@@ -34,6 +34,8 @@ const platform::resources::ResourceModule& resources();
 std::string tr(const std::string& text, std::size_t size = 500);
 // A message box with an OK button and the system's default caption, the text translated first.
 void message(const std::string& text);
+// The same with `reason` (untranslated) on the line after the text, when there is one.
+void message(const std::string& text, const std::string& reason);
 // The same with the program's name as caption (the database wizard's messages).
 void app_message(const std::string& text);
 // The same with `reason` (untranslated) on the line after the text, when there is one.

@@ -58,12 +58,13 @@ void show_with(const std::string& text, const std::string& about) {
     show(zelfeed::CLanguage::TranslateTab_s(text) + (about.empty() ? std::string() : "\n" + about), false);
 }
 
-// Why the text files of the databases could not be read, one line each ("" when they could).
-std::string unreadable_files(const zelfeed::CAllDataBase_SQLite& set) {
+// Why the databases of the set cannot be read, one line each ("" when they can): only the text
+// files with `files_only` (the others could be read as the cache was filled).
+std::string unreadable_databases(const zelfeed::CAllDataBase_SQLite& set, bool files_only) {
     std::string text;
     for (const auto& database : set.database_list) {
-        const auto* file = dynamic_cast<const zelfeed::CEachDataBase_File*>(database.get());
-        const std::string why = file ? file->read_failure() : std::string();
+        if (!database || (files_only && !dynamic_cast<const zelfeed::CEachDataBase_File*>(database.get()))) continue;
+        const std::string why = database->read_failure();
         if (why.empty()) continue;
         if (!text.empty()) text += "\n";
         text += why;
@@ -336,7 +337,9 @@ int CPrintJob::PreparePrintData() {
                 const auto& field = platform::kind_cast<CDataSource_DataBase>(*source, 0xE4000271u);
                 if (!field.field_name.empty() &&
                     std::find(fields.begin(), fields.end(), field.field_name) == fields.end()) {
-                    show_with("Invalid database field", field.field_name);
+                    // A database that cannot be read has no fields to offer: why is said after the field.
+                    const std::string why = unreadable_databases(doc->database_set, false);
+                    show_with("Invalid database field", field.field_name + (why.empty() ? "" : "\n" + why));
                     return 1;
                 }
             }
@@ -372,7 +375,7 @@ int CPrintJob::PreparePrintData() {
             return 1;
         }
         if (record_count <= 0) {
-            show_with("There are no records to print.", unreadable_files(*print_cache));
+            show_with("There are no records to print.", unreadable_databases(*print_cache, true));
             end_cache();
             return 1;
         }

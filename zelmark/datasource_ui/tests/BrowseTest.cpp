@@ -17,6 +17,7 @@
 #include "zelmark/datasource_ui/CDatasource_tree_ctrl.h"
 #include "zelmark/datasource_ui/CWizard_datasource_ODBC_join_table.h"
 #include "zelmark/datasource_ui/tests/DatasourceFixture.h"
+#include "zelmark/widgets/CComboGridCtrl.h"
 
 using namespace zelmark;
 using namespace dstest;
@@ -289,6 +290,36 @@ TEST_F(BrowseTest, SpreadsheetCsvShowsTheRecordsThePrintGets) {
         EXPECT_EQ(cell(5, 2), "Zoë Ångström");
         EXPECT_EQ(cell(5, 3), "Zürich");
     }
+}
+
+// A text file whose bytes go bad 80 KB in after it was attached: its database, its table and the
+// joined set each say why, and show no records; the Search page offers none of its values.
+TEST_F(BrowseTest, ATextFileGoneBadSaysWhyAndShowsNoRecords) {
+    const std::filesystem::path late = env.home / "late.csv";
+    testsupport::write_file(late, testsupport::list_going_bad(3600, 0));
+    add_file(label.doc.database_set, "late", late.string(), ",", 1);
+    testsupport::write_file(late, testsupport::list_going_bad(3600, 3500));
+    const std::string why = text_file_failure(late);
+    ASSERT_FALSE(why.empty());
+    open();
+    for (QTreeWidgetItem* node : {dlg->root_item->child(0), dlg->root_item->child(0)->child(0), dlg->root_item}) {
+        env.messages.messages.clear();
+        select(node);
+        EXPECT_EQ(env.messages.texts(),
+                  std::vector<std::string>{"Fail to open the file!\n" + late.string() + ": " + why})
+            << node->text(0).toStdString();
+        EXPECT_EQ(grid().GetRowCount(), 0) << node->text(0).toStdString();
+    }
+    select(dlg->root_item->child(0));
+    env.messages.messages.clear();
+    GV_DISPINFO choice{};
+    choice.item.row = 1;
+    choice.item.col = 2;
+    choice.item.strText = "late.name";
+    dlg->search_page.on_choice_made(choice);
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!\n" + late.string() + ": " + why});
+    ASSERT_NE(dlg->search_page.condition_grid->column_choices(4), nullptr);
+    EXPECT_TRUE(dlg->search_page.condition_grid->column_choices(4)->empty());
 }
 
 // A server's table named with a grave accent, its columns by a keyword and by a name holding

@@ -12,6 +12,7 @@
 #include "tests/common/OdbcRegistry.h"
 #include "tests/common/TestServers.h"
 #include "zelfeed/database/ConnectionText.h"
+#include "zelfeed/database/TextRecords.h"
 #include "zelmark/barcode/CBarcodeList.h"
 
 namespace dstest {
@@ -263,6 +264,15 @@ std::vector<std::string> children(const QTreeWidgetItem* node) {
     std::vector<std::string> out;
     for (int i = 0; i < node->childCount(); ++i) out.push_back(node->child(i)->text(0).toStdString());
     return out;
+}
+
+std::string text_file_failure(const std::filesystem::path& path) {
+    zelfeed::TextRecords reader(",");
+    if (!reader.open(path.string())) return reader.failure();
+    std::string_view record;
+    std::vector<std::string_view> values;
+    while (reader.next(record, values)) {}
+    return reader.failure();
 }
 
 void pump() {

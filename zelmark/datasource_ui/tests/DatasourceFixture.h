@@ -126,6 +126,9 @@ zelfeed::CEachDataBase_ODBC* add_odbc(zelfeed::CAllDataBase_SQLite& set, const s
 zelfeed::CEachDataBase_File* add_file(zelfeed::CAllDataBase_SQLite& set, const std::string& alias,
                                       const std::string& path, const std::string& delimiter, int first_row_names);
 
+// Why the text reader stops reading the file at `path` ("" when it reads it to its end).
+std::string text_file_failure(const std::filesystem::path& path);
+
 // Processes posted events (grid choices).
 void pump();
 

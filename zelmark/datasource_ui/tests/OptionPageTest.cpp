@@ -106,6 +106,36 @@ TEST_F(OptionPageTest, ChoosingTheTextFileAndItsDelimiter) {
     db->GetOnlyEachTable()->searches.NewSearch_condition();
     dlg.option_page.OnSelchangeDelimiter();
     EXPECT_EQ(db->GetOnlyEachTable()->searches.GetArraySize(), 1);
+
+    // A file whose bytes go bad 80 KB in, chosen, and the file itself gone so, read with another
+    // delimiter: each says why, and the database keeps its file, delimiter, table and fields.
+    auto kept = [&](const char* step) {
+        EXPECT_EQ(db->source, (env.home / "my.parts.txt").string()) << step;
+        EXPECT_EQ(option_text(1301), db->source) << step;
+        EXPECT_EQ(db->delimiter, "\t") << step;
+        EXPECT_EQ(combo->currentIndex(), 1) << step;
+        EXPECT_EQ(db->GetOnlyEachTable()->name, "my_parts") << step;
+        std::vector<std::string> fields;
+        for (const auto& f : db->GetOnlyEachTable()->fields) fields.push_back(f->name);
+        EXPECT_EQ(fields, (std::vector<std::string>{"a", "b", "c"})) << step;
+        EXPECT_EQ(db->GetOnlyEachTable()->searches.GetArraySize(), 1) << step;
+        EXPECT_EQ(children(node->child(0)), (std::vector<std::string>{"a", "b", "c"})) << step;
+    };
+    const std::filesystem::path late = env.home / "late.csv";
+    testsupport::write_file(late, testsupport::list_going_bad(3600, 3500));
+    const std::string why = text_file_failure(late);
+    ASSERT_FALSE(why.empty());
+    env.dialogs.paths = {late.string()};
+    env.messages.messages.clear();
+    dlg.option_page.OnSelectFile();
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!\n" + late.string() + ": " + why});
+    kept("another file");
+    std::filesystem::copy_file(late, db->source, std::filesystem::copy_options::overwrite_existing);
+    combo->setCurrentIndex(0);
+    env.messages.messages.clear();
+    dlg.option_page.OnSelchangeDelimiter();
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!\n" + db->source + ": " + why});
+    kept("another delimiter");
 }
 
 TEST_F(OptionPageTest, ViewFileOpensOnlyTextFilesThroughTheDesktop) {
@@ -259,9 +289,10 @@ TEST_F(OptionPageTest, OdbcManagerChoosesAmongTheMachinesDataSources) {
     choose("zm_dsui_opt");
     EXPECT_EQ(env.messages.texts().size(), messages);
     unchanged("same source");
-    // A source that does not open: the message, nothing changes.
+    // A source that does not open: the message with the driver's reason, nothing changes.
     choose("zm_dsui_gone");
-    EXPECT_EQ(env.messages.texts().back(), "Fail to open connections!");
+    EXPECT_EQ(env.messages.texts().back().rfind("Fail to open connections!\n", 0), 0u) << env.messages.texts().back();
+    EXPECT_GT(env.messages.texts().back().size(), std::string("Fail to open connections!\n").size());
     unchanged("source that does not open");
 
     // Another source: its text, driver and tables; chosen tables and joins start over.

@@ -25,6 +25,7 @@
 #include "tests/common/DialogChecks.h"
 #include "tests/common/LiveTest.h"
 #include "tests/common/OdbcRegistry.h"
+#include "tests/common/TestServers.h"
 #include "zelfeed/database/CEachDataBase_File.h"
 #include "zelfeed/database/CEachDataBase_ODBC.h"
 #include "zelfeed/database/TextRecords.h"
@@ -551,6 +552,32 @@ TEST_F(WizardTest, MariadbSystemDataSourceThroughItsDriver) {
     odbc_exec(maria.standard_odbc_text(), {"DROP DATABASE " + other});
 }
 
+// A MariaDB server that keeps its sessions in latin1: Next on its data source says "Fail to open
+// connections!" and the server's reason, and the wizard stays on the page.
+TEST_F(WizardTest, AServerThatRefusesTheSessionIsNamedWithItsReason) {
+    const testservers::Facts& facts = testservers::server("mariadb-latin1");
+    if (facts.count("unavailable")) ZM_LIVE_UNAVAILABLE(facts.at("unavailable"));
+    ASSERT_FALSE(facts.count("error")) << facts.at("error");
+    testsupport::use_test_odbc().add_dsn(
+        "zm_wz_latin1", {{"Driver", "MariaDB Unicode"}, {"SOCKET", facts.at("socket")}, {"USER", facts.at("user")}});
+    auto w = open(0);
+    w->OnNext();
+    choose_kind(*w, 5);
+    w->OnNext();
+    auto* list = res::control<QListWidget>(&w->odbc_page, CWizard_datasource_select_ODBC::IDC_LIST);
+    ASSERT_NE(list, nullptr);
+    const auto found = list->findItems("zm_wz_latin1", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found.front());
+    env.messages.messages.clear();
+    w->OnNext();
+    EXPECT_EQ(w->current_index, 5);
+    ASSERT_EQ(env.messages.texts().size(), 1u);
+    const std::string text = env.messages.texts()[0];
+    EXPECT_EQ(text.rfind("Fail to open connections!\n", 0), 0u) << text;
+    EXPECT_NE(text.find("character set latin1, not in utf8mb4"), std::string::npos) << text;
+}
+
 TEST_F(WizardTest, TabDelimitedTextFileWithADottedName) {
     const std::filesystem::path file = env.home / "sales.2024.txt";
     testsupport::write_file(file, "id\tcity\n1\tOslo\n2\tRome\n");
@@ -694,8 +721,17 @@ TEST_F(WizardTest, AFileTheReaderRefusesIsNotAttachedAndTheWizardSaysWhy) {
     EXPECT_EQ(env.messages.texts(),
               std::vector<std::string>{"Fail to open the file!\n" + csv.string() + ": it is a folder, not a file"});
     EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
-    // The file again: Finish attaches it.
+    // A file whose bytes go bad 80 KB in opens at Next; Finish reads it and says why.
     std::filesystem::remove(csv);
+    testsupport::write_file(csv, testsupport::list_going_bad(3600, 3500));
+    env.messages.messages.clear();
+    w->OnOK();
+    EXPECT_NE(w->result(), platform::IDOK);
+    const std::string why = text_file_failure(csv);
+    ASSERT_FALSE(why.empty());
+    EXPECT_EQ(env.messages.texts(), std::vector<std::string>{"Fail to open the file!\n" + csv.string() + ": " + why});
+    EXPECT_EQ(dlg.working_set.GetEachDatabaseCount(), 0);
+    // The file again: Finish attaches it.
     testsupport::write_file(csv, "id,city\n1,Oslo\n");
     w->OnOK();
     EXPECT_EQ(w->result(), platform::IDOK) << ::testing::PrintToString(env.messages.texts());

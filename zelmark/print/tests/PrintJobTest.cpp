@@ -28,9 +28,13 @@
 #include "tests/common/ChildProcess.h"
 #include "tests/common/DialogChecks.h"
 #include "tests/common/LiveTest.h"
+#include "tests/common/OdbcRegistry.h"
 #include "tests/common/PdfPages.h"
 #include "tests/common/PrintTestSupport.h"
+#include "tests/common/TestServers.h"
 #include "zelfeed/database/CAllDataBase_SQLite.h"
+#include "zelfeed/database/CEachDataBase_ODBC.h"
+#include "zelfeed/database/TextRecords.h"
 #include "zelmark/barcode/CBarcodeBase.h"
 #include "zelmark/model/CDataSource_DataBase.h"
 #include "zelmark/print/CPrintPage.h"
@@ -128,6 +132,81 @@ TEST(PrintJobDatabasePath, DeviceOrPipeIsRefusedWithItsReason) {
               "There are no records to print.\n" + fifo + ": it is a pipe (FIFO), not a regular file");
     EXPECT_TRUE(env.printers.documents.empty());
     EXPECT_FALSE(std::filesystem::exists(fifo + ".bak"));
+}
+
+namespace {
+
+// Why the text reader stops reading the file at `path` ("" when it reads it to its end).
+std::string reader_failure(const std::filesystem::path& path) {
+    zelfeed::TextRecords reader(",");
+    if (!reader.open(path.string())) return reader.failure();
+    std::string_view record;
+    std::vector<std::string_view> values;
+    while (reader.next(record, values)) {}
+    return reader.failure();
+}
+
+} // namespace
+
+// A text file whose bytes go bad 80 KB in, past what the reader judges at open: the job does not
+// start, and its box says why after the printing's own message. Attached while good and replaced
+// before the print, there are no records to print; bad when its fields were read, it has no fields.
+TEST_F(JobFixture, ATextFileThatGoesBadLateStopsTheJobWithItsReason) {
+    const std::filesystem::path items = label.dir / "Items.txt";
+    label.add_csv_database(testsupport::list_going_bad(3600, 0));
+    ASSERT_EQ(label.doc.database_set.database_list.front()->tables.front()->fields.size(), 3u);
+    add_field("Items_name");
+    testsupport::write_file(items, testsupport::list_going_bad(3600, 3500));
+    const std::string why = reader_failure(items);
+    ASSERT_FALSE(why.empty());
+    label.job->OnFilePrint();
+    EXPECT_EQ(env.texts(), std::vector<std::string>{"There are no records to print.\n" + items.string() + ": " + why});
+    label.job->OnFilePrintPreview();
+    EXPECT_EQ(env.texts().back(), "There are no records to print.\n" + items.string() + ": " + why);
+    EXPECT_EQ(dialogs("CPrintSetup"), 0u);
+    EXPECT_EQ(label.host.shown, nullptr);
+    EXPECT_TRUE(env.printers.documents.empty());
+
+    // Bad already when the label's database read its fields: it has none.
+    label.doc.database_set.database_list.clear();
+    label.add_csv_database(testsupport::list_going_bad(3600, 3500));
+    EXPECT_TRUE(label.doc.database_set.database_list.front()->tables.front()->fields.empty());
+    label.job->OnFilePrint();
+    EXPECT_EQ(env.texts().back(), "Invalid database field\nItems_name\n" + items.string() + ": " + why);
+    EXPECT_EQ(dialogs("CPrintSetup"), 0u);
+    EXPECT_TRUE(env.printers.documents.empty());
+
+    // Good again: every record prints.
+    testsupport::write_file(items, testsupport::list_going_bad(3600, 0));
+    label.doc.database_set.database_list.front()->init_field_name_type_size_Array(nullptr);
+    EXPECT_EQ(label.job->PreparePrintData(), 0);
+    EXPECT_EQ(label.job->record_count, 3600);
+}
+
+// A MariaDB server that keeps its sessions in latin1: a label's database on it whose fields could
+// not be read (the server refused the session) has none, and the print says why after the field.
+TEST_F(JobFixture, ADatabaseTheServerRefusesSaysWhyAfterTheInvalidField) {
+    const testservers::Facts& facts = testservers::server("mariadb-latin1");
+    if (facts.count("unavailable")) ZM_LIVE_UNAVAILABLE(facts.at("unavailable"));
+    ASSERT_FALSE(facts.count("error")) << facts.at("error");
+    testsupport::use_test_odbc().add_dsn(
+        "zm_print_latin1", {{"Driver", "MariaDB Unicode"}, {"SOCKET", facts.at("socket")}, {"USER", facts.at("user")}});
+    auto* shop = dynamic_cast<zelfeed::CEachDataBase_ODBC*>(label.doc.database_set.NewEachDataBase_Base(5));
+    ASSERT_NE(shop, nullptr);
+    shop->alias = shop->name = shop->data_source_name = "zm_print_latin1";
+    shop->driver = "MariaDB Unicode";
+    shop->connection_text = "DSN=zm_print_latin1;";
+    zelfeed::CEachTable* items = nullptr;
+    EXPECT_NE(shop->create_table(zelfeed::TableInfo{"items", "TABLE", ""}, "items", &items), 0);
+    ASSERT_NE(items, nullptr);
+    EXPECT_TRUE(items->fields.empty());
+    add_field("items_name");
+    env.messages.messages.clear();
+    label.job->OnFilePrint();
+    ASSERT_EQ(env.texts().size(), 1u);
+    EXPECT_EQ(env.texts()[0].rfind("Invalid database field\nitems_name\nzm_print_latin1: ", 0), 0u) << env.texts()[0];
+    EXPECT_NE(env.texts()[0].find("character set latin1, not in utf8mb4"), std::string::npos) << env.texts()[0];
+    EXPECT_EQ(dialogs("CPrintSetup"), 0u);
 }
 
 // A cache that cannot be opened: the message gives the cache file and the driver's reason.
