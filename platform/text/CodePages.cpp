@@ -14,30 +14,34 @@ namespace {
 // (as locales name them: "lang", "lang_TERRITORY" or "lang@modifier", the longer forms first);
 // the ISO-8859 parts, KOI8 and EUC-JP are read for the languages of the Windows page of their
 // script. The detector names ISO-8859-1 for text that Windows-1252 reads alike, and TIS-620 and
-// ISO-8859-11 for text of Windows' Thai page, which holds them.
+// ISO-8859-11 for text of Windows' Thai page, which holds them. The DOS and Mac pages and the
+// ISO-8859 parts it names that are not read are taken for the Windows page of their script and
+// languages, which reads the text where it is words (a file in them is not).
 constexpr CodePage kCodePages[] = {
     {1252, "WINDOWS-1252", " WINDOWS-1252 ISO-8859-1 ", Script::latin, true, true, "ISO-8859-15", nullptr, "",
      " af br ca co cy da de dsb en es eu fi fil fo fr fy ga gd gl gsw ha hsb id ig is it kl lb ms nb nl nn no nso oc "
      "pt quz rm rw se sv sw tn wa wo xh yo zu "},
     {1252, "ISO-8859-15", " ISO-8859-15 ", Script::latin, false, true, nullptr, nullptr, "", ""},
-    {1250, "WINDOWS-1250", " WINDOWS-1250 ", Script::latin, true, true, "ISO-8859-2", nullptr, "",
-     " sr@latin bs cs hr hu pl ro sk sl sq tk "},
+    {1250, "WINDOWS-1250", " WINDOWS-1250 MAC-CENTRALEUROPE IBM852 ISO-8859-16 ", Script::latin, true, true,
+     "ISO-8859-2", nullptr, "", " sr@latin bs cs hr hu pl ro sk sl sq tk "},
     {1250, "ISO-8859-2", " ISO-8859-2 ", Script::latin, false, true, nullptr, "WINDOWS-1250", "", ""},
-    {1251, "WINDOWS-1251", " WINDOWS-1251 ", Script::cyrillic, true, true, "ISO-8859-5", nullptr, " KOI8-R KOI8-U ",
-     " bs@cyrillic uz@cyrillic ba be bg ky mk mn ru sah sr tg tt uk "},
+    {1251, "WINDOWS-1251", " WINDOWS-1251 MAC-CYRILLIC IBM855 IBM866 ", Script::cyrillic, true, true, "ISO-8859-5",
+     nullptr, " KOI8-R KOI8-U ", " bs@cyrillic uz@cyrillic ba be bg ky mk mn ru sah sr tg tt uk "},
     {1251, "ISO-8859-5", " ISO-8859-5 ", Script::cyrillic, false, true, nullptr, nullptr, "", ""},
     {1251, "KOI8-R", " KOI8-R ", Script::cyrillic, false, true, nullptr, nullptr, "", ""},
     {1251, "KOI8-U", " KOI8-U ", Script::cyrillic, false, true, nullptr, nullptr, "", ""},
     {1253, "WINDOWS-1253", " WINDOWS-1253 ", Script::greek, true, true, "ISO-8859-7", nullptr, "", " el "},
     {1253, "ISO-8859-7", " ISO-8859-7 ", Script::greek, false, true, nullptr, "WINDOWS-1253", "", ""},
-    {1254, "WINDOWS-1254", " WINDOWS-1254 ", Script::latin, true, true, "ISO-8859-9", nullptr, "", " az tr uz "},
+    {1254, "WINDOWS-1254", " WINDOWS-1254 ISO-8859-3 ", Script::latin, true, true, "ISO-8859-9", nullptr, "",
+     " az tr uz "},
     {1254, "ISO-8859-9", " ISO-8859-9 ", Script::latin, false, true, nullptr, "WINDOWS-1254", "", ""},
     {1255, "WINDOWS-1255", " WINDOWS-1255 ", Script::hebrew, true, true, "ISO-8859-8", nullptr, "", " he iw yi "},
     {1255, "ISO-8859-8", " ISO-8859-8 ", Script::hebrew, false, true, nullptr, "WINDOWS-1255", "", ""},
     {1256, "WINDOWS-1256", " WINDOWS-1256 ", Script::arabic, true, true, "ISO-8859-6", nullptr, "",
      " ar fa ps sd ug ur "},
     {1256, "ISO-8859-6", " ISO-8859-6 ", Script::arabic, false, true, nullptr, nullptr, "", ""},
-    {1257, "WINDOWS-1257", " WINDOWS-1257 ", Script::latin, true, true, "ISO-8859-13", nullptr, "", " et lt lv "},
+    {1257, "WINDOWS-1257", " WINDOWS-1257 ISO-8859-4 ", Script::latin, true, true, "ISO-8859-13", nullptr, "",
+     " et lt lv "},
     {1257, "ISO-8859-13", " ISO-8859-13 ", Script::latin, false, true, nullptr, "WINDOWS-1257", "", ""},
     {1258, "WINDOWS-1258", " WINDOWS-1258 ", Script::latin, true, true, nullptr, nullptr, "", " vi "},
     {874, "CP874", " TIS-620 ISO-8859-11 ", Script::thai, true, true, nullptr, nullptr, "", " th "},
@@ -93,7 +97,8 @@ LocaleName locale_name(std::initializer_list<const char*> variables) {
     out.language = to_lower(name.substr(0, name.find_first_of("_.@")));
     if (const std::size_t under = name.find('_'); under != std::string_view::npos && under < name.find_first_of(".@"))
         out.territory = to_upper(name.substr(under + 1, name.find_first_of(".@", under) - under - 1));
-    if (const std::size_t at = name.find('@'); at != std::string_view::npos) out.modifier = to_lower(name.substr(at + 1));
+    if (const std::size_t at = name.find('@'); at != std::string_view::npos)
+        out.modifier = to_lower(name.substr(at + 1));
     return out;
 }
 
@@ -130,8 +135,8 @@ std::string icu_language(std::string_view language, Script script) {
         const char* tag;
     };
     static constexpr Tag kTags[] = {
-        {Script::latin, "_Latn"},  {Script::cyrillic, "_Cyrl"}, {Script::greek, "_Grek"},
-        {Script::hebrew, "_Hebr"}, {Script::arabic, "_Arab"},   {Script::thai, "_Thai"},
+        {Script::latin, "_Latn"},   {Script::cyrillic, "_Cyrl"},  {Script::greek, "_Grek"},
+        {Script::hebrew, "_Hebr"},  {Script::arabic, "_Arab"},    {Script::thai, "_Thai"},
         {Script::chinese, "_Hans"}, {Script::taiwanese, "_Hant"},
     };
     std::string name(language);

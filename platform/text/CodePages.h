@@ -20,8 +20,8 @@ struct CodePage {
     // Windows' number of it; for a page of another maker (ISO-8859, KOI8, EUC-JP), the number of
     // the Windows page of the same script, whose languages it is read for.
     int number;
-    const char* iconv;          // iconv's name of it
-    std::string_view detected;  // the charset detector's names of it, each between blanks
+    const char* iconv;         // iconv's name of it
+    std::string_view detected; // the charset detector's names of it, each between blanks
     Script script;
     bool windows;               // one of Windows' ANSI code pages
     bool single_byte;           // its characters are single bytes

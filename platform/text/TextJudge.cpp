@@ -192,23 +192,27 @@ bool words_of_script(std::string_view text, Script script) {
     return foreign_letters(text, script_letters(script)).has_value();
 }
 
-// The fewest letters foreign to one of the languages Windows gives `page` that `text` reads with
-// (words of the page's script): that of the language it reads best as. nullopt where it is not words.
+// How well `text` (words of the page's script) reads as words of one of the languages Windows gives
+// `page`: twice its letters foreign to that language and once those of its auxiliary set (foreign
+// names), for the language it reads best as (0: words of a language, its own letters alone);
+// nullopt where it is not words of the page's script.
 std::optional<std::size_t> best_language_fit(std::string_view text, const CodePage& page) {
     if (!words_of_script(text, page.script)) return std::nullopt;
     const CodePage* windows = windows_code_page(page.number);
     std::optional<std::size_t> best;
-    std::string_view list = windows ? windows->languages : std::string_view();
+    const std::string_view list = windows ? windows->languages : std::string_view();
     for (std::size_t at = list.find_first_not_of(' '); at != npos && (!best || *best > 0);
          at = list.find_first_not_of(' ', at)) {
         const std::size_t end = list.find(' ', at);
         const std::string_view word = list.substr(at, end - at);
         at = end;
         const std::string language(word.substr(0, word.find_first_of("_@")));
-        const Letters* letters = language_letters(icu_language(language, page.script), page.script, HanLetters::national);
+        const Letters* letters =
+            language_letters(icu_language(language, page.script), page.script, HanLetters::national);
         if (!letters) continue;
-        const std::optional<std::size_t> foreign = foreign_letters(text, *letters, best ? *best : npos);
-        if (foreign && (!best || *foreign < *best)) best = foreign;
+        std::size_t auxiliary = 0;
+        const std::optional<std::size_t> foreign = foreign_letters(text, *letters, best ? *best / 2 : npos, &auxiliary);
+        if (foreign && (!best || 2 * *foreign + auxiliary < *best)) best = 2 * *foreign + auxiliary;
     }
     return best ? best : std::optional<std::size_t>(0); // languages ICU holds no letters of
 }
@@ -223,16 +227,24 @@ bool decodes_cleanly(const char* page, std::string_view sample, bool whole, std:
     return bad == 0 && m.controls == ascii_controls(sample) && m.private_use == 0 && m.unassigned == 0;
 }
 
-// Whether `sample`, which reads as the words `text` in a single-byte code page, reads as other
-// words in Chinese, Japanese or Korean as well: a few such words among ASCII, which a detector can
-// take for letters of a single-byte code page.
-bool reads_otherwise(std::string_view sample, bool whole, const std::string& text) {
+// Whether `sample`, which reads as the words `text` in a single-byte code page with the language
+// fit `fit` (best_language_fit), reads as words of Chinese, Japanese or Korean as well, their
+// exemplar characters fitting as well: a few such words among ASCII, which a detector can take for
+// letters of a single-byte code page (and even words of KOI8's or Windows' Cyrillic letters pair
+// alike).
+bool reads_otherwise(std::string_view sample, bool whole, const std::string& text, std::size_t fit) {
     std::string other;
     TextMarks m;
-    for (const char* page : {"CP932", "CP950", "GB18030", "CP949"}) {
-        if (decodes_cleanly(page, sample, whole, other, m) && m.cjk != 0 && m.cjk_by_latin == 0 &&
-            !holds_half_width_katakana(other) && other != text && words_of_script(other, code_page_named(page)->script))
-            return true;
+    for (const char* name : {"CP932", "CP950", "GB18030", "CP949"}) {
+        const CodePage& page = *code_page_named(name);
+        if (!decodes_cleanly(name, sample, whole, other, m) || m.cjk == 0 || m.cjk_by_latin != 0 ||
+            holds_half_width_katakana(other) || other == text || !words_of_script(other, page.script))
+            continue;
+        const std::string_view list = page.languages.substr(1);
+        const Letters* letters = language_letters(icu_language(list.substr(0, list.find_first_of(" _")), page.script),
+                                                  page.script, HanLetters::exemplars);
+        const std::optional<std::size_t> foreign = letters ? foreign_letters(other, *letters) : 0;
+        if (foreign && 2 * *foreign <= fit) return true;
     }
     return false;
 }
@@ -326,7 +338,8 @@ void decode_units(std::string_view bytes, bool utf32, bool big_endian, bool last
 std::size_t TextJudge::byte_order_mark(std::string_view first, TextForm& form) {
     // UTF-32's before UTF-16's, which begins it.
     form = TextForm{};
-    if (first.starts_with(std::string_view("\xFF\xFE\0\0", 4)) || first.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+    if (first.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+        first.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
         form.kind = TextForm::Kind::utf32;
         form.big_endian = first[0] == '\0';
         return 4;
@@ -379,7 +392,8 @@ const char* TextJudge::judge(std::uint64_t start, TextForm& form) const {
     if (head.size() >= 14 && head.starts_with("BM") && head.compare(6, 4, std::string_view("\0\0\0\0", 4)) == 0)
         return "it is a BMP picture, not text";
 
-    if (const std::size_t first = first_beyond_ascii(window); first != npos) return judge_at(start, start + first, form);
+    if (const std::size_t first = first_beyond_ascii(window); first != npos)
+        return judge_at(start, start + first, form);
     // ASCII as far as the judge looks: judged at its first byte beyond ASCII, if it has one, when
     // the reading comes to it; text unless it is mostly controls.
     const TextMarks m = text_marks(head);
@@ -423,7 +437,8 @@ const char* TextJudge::judge_at(std::uint64_t start, std::uint64_t beyond, TextF
     };
     if (utf8) {
         // Valid UTF-8 is text whatever code points it holds, unless it is mostly controls.
-        const TextMarks m = text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_length(head)));
+        const TextMarks m =
+            text_marks(std::string_view(head).substr(0, whole_head ? head.size() : complete_utf8_length(head)));
         if (!reads_as_text(m.controls, m.characters)) return unmarked_utf16() ? kUnmarkedUtf16 : kNotTextFile;
         form.kind = TextForm::Kind::utf8;
         form.not_text = marked ? kMarkedNotUtf8 : kNoCodePage;
@@ -482,7 +497,9 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
         if (!choice.page || !reads_as_text_in(choice.iconv, sample, whole, text)) continue;
         // A few CJK words among ASCII read as Western letters (KOI8's and other scripts' letters
         // pair alike).
-        if (choice.page->script == Script::latin && reads_otherwise(sample, whole, text)) continue;
+        if (choice.page->script == Script::latin &&
+            reads_otherwise(sample, whole, text, best_language_fit(text, *choice.page).value_or(npos)))
+            continue;
         const std::optional<std::size_t> foreign =
             foreign_letters(text, letters_of(desktop, choice.page->script, HanLetters::national), best_foreign);
         if (!foreign || (best && *foreign >= best_foreign)) continue;
@@ -493,10 +510,10 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
     if (best && best->page == named.page) chosen = named;
     // The detector's page of another script, where it reads as words of one of its languages better.
     if (named.page && (!desktop || named.page->script != desktop->page->script) &&
-        reads_as_text_in(named.iconv, sample, whole, text) &&
-        !(named.page->single_byte && (pairs_as_chinese_or_korean(sample, whole) || reads_otherwise(sample, whole, text)))) {
+        reads_as_text_in(named.iconv, sample, whole, text)) {
         const std::optional<std::size_t> fit = best_language_fit(text, *named.page);
-        if (fit && (!best || *fit < *best_language_fit(best->text, *best->page))) {
+        if (fit && !(named.page->single_byte && reads_otherwise(sample, whole, text, *fit)) &&
+            (!best || *fit < *best_language_fit(best->text, *best->page))) {
             best = Reading{named.page, text};
             chosen = named;
         }
@@ -514,9 +531,9 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
             for (const Reading& r : readings)
                 if (!own_reading && r.page->number == desktop->page->number) own_reading = &r;
             const bool its_words =
-                own_reading &&
-                foreign_letters(own_reading->text, letters_of(desktop, own_reading->page->script, HanLetters::exemplars),
-                                0) == std::optional<std::size_t>(0);
+                own_reading && foreign_letters(own_reading->text,
+                                               letters_of(desktop, own_reading->page->script, HanLetters::exemplars),
+                                               0) == std::optional<std::size_t>(0);
             if (!its_words) return kNoCodePage;
             chosen = choice_of(own_reading->page);
         }

@@ -70,7 +70,11 @@ Group group_of(UChar32 c, Script script) {
 // words (d’Orsay, l·l, Anne–Marie).
 bool is_sign_in_word(UChar32 c) {
     if (c == 0x201A) return true; // the low quotation mark, which no word holds
-    if (c < 0x80 || c == 0x2019 || c == 0x2018 || c == 0x00B7 || c == 0x00AB || c == 0x00BB || c == 0x201E)
+    // CJK and full-width punctuation, which stands beside letters in CJK text.
+    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFF65)) return false;
+    // Apostrophes, Hebrew's geresh and gershayim, the middle dot, quotation marks.
+    if (c < 0x80 || c == 0x2019 || c == 0x2018 || c == 0x05F3 || c == 0x05F4 || c == 0x00B7 || c == 0x00AB ||
+        c == 0x00BB || c == 0x201E)
         return false;
     switch (u_charType(c)) {
     case U_CONNECTOR_PUNCTUATION:
@@ -90,8 +94,18 @@ bool is_sign_in_word(UChar32 c) {
 // Signs that stand after a word (Zelmark®, m², 20°, Wait…) and before one (¿Qué, ¡Hola).
 bool stands_after_word(UChar32 c) {
     switch (c) {
-    case 0x00AE: case 0x2122: case 0x00A9: case 0x00B0: case 0x00B2: case 0x00B3: case 0x00B9:
-    case 0x2026: case 0x2030: case 0x2032: case 0x2033: case 0x2020: return true;
+    case 0x00AE:
+    case 0x2122:
+    case 0x00A9:
+    case 0x00B0:
+    case 0x00B2:
+    case 0x00B3:
+    case 0x00B9:
+    case 0x2026:
+    case 0x2030:
+    case 0x2032:
+    case 0x2033:
+    case 0x2020: return true;
     default: return false;
     }
 }
@@ -101,14 +115,14 @@ bool stands_before_word(UChar32 c) { return c == 0x00BF || c == 0x00A1; }
 bool is_sign_or_quote(UChar32 c) {
     if (is_sign_between_letters(static_cast<char32_t>(c))) return true;
     const int8_t type = u_charType(c);
-    return type == U_INITIAL_PUNCTUATION || type == U_FINAL_PUNCTUATION || type == U_DASH_PUNCTUATION ||
-           c == 0x00AB || c == 0x00BB || c == 0x201A || c == 0x201E;
+    return type == U_INITIAL_PUNCTUATION || type == U_FINAL_PUNCTUATION || type == U_DASH_PUNCTUATION || c == 0x00AB ||
+           c == 0x00BB || c == 0x201A || c == 0x201E;
 }
 
 bool is_mark(UChar32 c) {
     const int8_t type = u_charType(c);
-    return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK ||
-           c == 0x200C || c == 0x200D; // the joiners of Arabic and Persian words
+    return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK || c == 0x200C ||
+           c == 0x200D; // the joiners of Arabic and Persian words
 }
 
 // The exemplar characters ICU holds for a language: closed over case, with the characters of
@@ -197,13 +211,15 @@ struct Letters {
     // beside a Latin one is to be.
     const USet* exemplars = nullptr;
     bool latin = false; // written in Latin letters: its ASCII letters count as main ones
+    // Of a language: its punctuation (Spanish's ¿ and ¡ before words).
+    const USet* punctuation = nullptr;
 };
 
 namespace {
 
 // The sets of one language, kept for the process.
 struct LanguageSets {
-    SetHandle main, exemplars, national;
+    SetHandle main, exemplars, national, punctuation;
     Letters by_exemplars, by_national;
 };
 
@@ -227,10 +243,18 @@ const Letters* language_letters(const std::string& icu, Script script, HanLetter
             uset_addAll(sets->exemplars.get(), sets->main.get());
             sets->national.reset(uset_clone(sets->exemplars.get()));
             add_national_han(sets->national.get(), script);
-            for (USet* set : {sets->main.get(), sets->exemplars.get(), sets->national.get()}) uset_freeze(set);
+            status = U_ZERO_ERROR;
+            sets->punctuation.reset(ulocdata_getExemplarSet(data, nullptr, 0, ULOCDATA_ES_PUNCTUATION, &status));
+            if (U_FAILURE(status) || !sets->punctuation) sets->punctuation.reset(uset_openEmpty());
+            for (USet* set : {sets->main.get(), sets->exemplars.get(), sets->national.get(), sets->punctuation.get()})
+                uset_freeze(set);
             const bool cjk = is_cjk(script);
-            sets->by_exemplars = {script, sets->main.get(), sets->exemplars.get(),
-                                  cjk ? sets->exemplars.get() : nullptr, script == Script::latin};
+            sets->by_exemplars = {script,
+                                  sets->main.get(),
+                                  sets->exemplars.get(),
+                                  cjk ? sets->exemplars.get() : nullptr,
+                                  script == Script::latin,
+                                  sets->punctuation.get()};
             sets->by_national = sets->by_exemplars;
             sets->by_national.all = sets->national.get();
         }
@@ -253,9 +277,11 @@ const Letters& script_letters(Script script) {
     return kScripts[static_cast<std::size_t>(script)];
 }
 
-std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters& letters, std::size_t enough) {
+std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters& letters, std::size_t enough,
+                                           std::size_t* auxiliary) {
     const bool cjk = is_cjk(letters.script);
     std::size_t foreign = 0;
+    if (auxiliary) *auxiliary = 0;
     // The word being read.
     struct Word {
         bool beyond = false, has_cjk = false, lower = false, case_change = false, other = false;
@@ -271,6 +297,7 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
         if (!letters.all) return true;
         foreign += w.foreign;
         if (!cjk && w.aux > w.main + (letters.latin ? w.ascii : 0)) foreign += w.aux;
+        else if (auxiliary) *auxiliary += w.aux;
         return true;
     };
     // What the last two characters were, for the signs between letters.
@@ -294,7 +321,7 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
                 word.beyond = true;
                 if (group == Group::other || group == Group::cjk) word.other = true;
                 cjk_letter = cjk && group == Group::own;
-                if (cjk_letter) word.has_cjk = true;
+                if (cjk && (group == Group::own || group == Group::cjk)) word.has_cjk = true;
                 if (letters.all && group != Group::other) {
                     if (!letter) word.foreign += uset_contains(letters.all, c) ? 0 : 1;
                     else if (letters.main && uset_contains(letters.main, c)) ++word.main;
@@ -314,9 +341,13 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
                 if ((rare && last == Kind::letter && last_c < 0x80) || (rare_cjk && c < 0x80 && last_c >= 0x80))
                     ++word.foreign;
                 rare_cjk = rare;
-                now = cjk_letter ? Kind::cjk_letter : Kind::letter;
+                // In CJK text every letter beyond ASCII stands among CJK ones (ー, Ω).
+                now = cjk && c >= 0x80 ? Kind::cjk_letter : Kind::letter;
                 // A sign before a letter of an alphabet (CJK text has no blanks between words).
-                if (now == Kind::letter && last == Kind::sign && !stands_before_word(last_c)) return std::nullopt;
+                if (now == Kind::letter && last == Kind::sign &&
+                    !(stands_before_word(last_c) &&
+                      (!letters.punctuation || uset_contains(letters.punctuation, last_c))))
+                    return std::nullopt;
             } else {
                 now = last == Kind::cjk_letter ? Kind::cjk_letter : Kind::letter;
             }

@@ -33,17 +33,21 @@ const Letters& script_letters(Script script);
 // Each word (a run of letters and marks) that holds a character beyond ASCII is judged:
 // - its letters beyond ASCII are of the script most of its letters are in (ASCII ones count as
 //   Latin, ties to the script): a Latin `i` typed in a Cyrillic word is such a word (`Львiв`),
-//   `Mьller` is not; and that script is the page's (Chinese, Japanese and Korean text holds
-//   Greek, Cyrillic and Latin letters of its page's own as words of their own);
+//   `Mьller` is not; and that script is the page's (CJK text holds Greek, Cyrillic and Latin
+//   letters of its page as words of their own, and its punctuation stands beside its letters);
 // - it does not change case inside: no capital letter beyond ASCII after a small one;
-// - no sign beyond ASCII stands between two of its letters, and no two such signs stand in a row.
+// - it holds no sign beyond ASCII: none stands against its letters but apostrophes, dashes and
+//   quotation marks, a few signs after a word (®, ™, °, ², …) and the language's own before one
+//   (Spanish ¿ and ¡); no two such signs stand in a row.
 // Where all words are such words, the count of letters foreign to a language's letters: a letter
-// beyond ASCII that is not one of them (nor of its auxiliary set), every letter of a word whose
-// letters beyond ASCII are more of the auxiliary set than of the main one (which is no word of the
-// language but another script's letters read in its page: `Ìîñêâà`), and a Chinese, Japanese or
-// Korean letter beside a Latin one that is no exemplar character. nullopt where the text is not
-// such words, or (with `enough`) as soon as more than `enough` letters are foreign.
+// beyond ASCII that is not one of them (main or auxiliary), every letter of a word whose auxiliary
+// letters outnumber its main ones (ASCII letters count as main in a language written in Latin
+// letters: such a word is no word of the language but another script's letters read in its page,
+// `Ìîñêâà`), and a CJK letter beside a Latin one that is no exemplar character (`Gr騁el`).
+// nullopt where the text is not such words, or (with `enough`) as soon as more than `enough`
+// letters are foreign.
+// `*auxiliary`, where given, gets the count of the other words' letters of the auxiliary set.
 std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters& letters,
-                                           std::size_t enough = std::string::npos);
+                                           std::size_t enough = std::string::npos, std::size_t* auxiliary = nullptr);
 
 } // namespace platform::text

@@ -215,7 +215,6 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
 
 } // namespace
 
-
 void TextRecords::Decoder::decode_piece(std::string_view raw, bool last, std::size_t* refused) {
     using Kind = platform::text::TextForm::Kind;
     std::string& out = pending;

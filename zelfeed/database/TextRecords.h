@@ -109,10 +109,10 @@ private:
     std::uint64_t start_ = 0;  // file offset of the text, after its byte-order mark
     Decoder decoder_;
     std::vector<char> raw_;
-    std::string text_;            // decoded text from the record being read on
-    std::size_t pos_ = 0;         // where the record being read starts in text_
-    std::uint64_t text_base_ = 0; // how much text came before text_[0]
-    bool final_ = false;          // text_ holds the end of the text read
+    std::string text_;              // decoded text from the record being read on
+    std::size_t pos_ = 0;           // where the record being read starts in text_
+    std::uint64_t text_base_ = 0;   // how much text came before text_[0]
+    bool final_ = false;            // text_ holds the end of the text read
     const char* stopped_ = nullptr; // why the text after text_ is refused
     // A quote of the text (counted from the start of the file's text) known never to close.
     std::uint64_t unclosed_quote_ = UINT64_MAX;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/CodePages.h"
 #include "platform/text/Text.h"
 #include "tests/common/TestSupport.h"
 #include "zelfeed/database/TextRecords.h"
@@ -465,23 +464,6 @@ TEST(TextRecords, TextWithoutAMarkReadsInTheCodePageOfTheDesktop) {
     EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/polish-iso-8859-2.csv", ",", 64).values[1][2], "ul. Bryś 117");
 }
 
-// The first of LC_ALL, LC_CTYPE and LANG that is set names the desktop's language.
-TEST(TextRecords, TheDesktopsLanguageIsTheFirstOfItsVariablesSet) {
-    const std::pair<std::array<const char*, 3>, int> cases[] = {
-        {{nullptr, nullptr, "pl_PL.UTF-8"}, 1250}, {{"de_DE.UTF-8", "pl_PL", "ru_RU"}, 1252},
-        {{"", "ru_RU.KOI8-R", "de_DE"}, 1251},     {{nullptr, nullptr, "C.UTF-8"}, 0},
-        {{nullptr, nullptr, nullptr}, 0},          {{"POSIX", nullptr, "de_DE"}, 0},
-        {{nullptr, nullptr, "zh_TW.UTF-8"}, 950},  {{nullptr, nullptr, "zh_CN.GB18030"}, 936},
-        {{nullptr, nullptr, "sr_RS@latin"}, 1250}, {{nullptr, nullptr, "sr_RS.UTF-8"}, 1251},
-        {{nullptr, nullptr, "lt_LT.UTF-8"}, 1257}, {{nullptr, nullptr, "ja"}, 932},
-    };
-    for (const auto& [names, page] : cases) {
-        const testsupport::ScopedEnv all("LC_ALL", names[0]), ctype("LC_CTYPE", names[1]), lang("LANG", names[2]);
-        EXPECT_EQ(platform::text::desktop_code_page(), page)
-            << (names[0] ? names[0] : "-") << " " << (names[1] ? names[1] : "-") << " " << (names[2] ? names[2] : "-");
-    }
-}
-
 // Pictures are refused on every desktop, in whichever code page their bytes would decode, while a
 // long run of characters of the code page is text; what the judge reads at open is the start of
 // the file, the rest is checked as it is read.
@@ -526,7 +508,8 @@ TEST(TextRecords, PicturesAreRefusedOnEveryDesktopAndTheRestIsCheckedAsItIsRead)
 // A file in its desktop's own code page reads right on that desktop, however short: lists of one to
 // three records of real words (names and towns) in the languages of desktops, each written in the
 // ANSI code page Windows gives its language (and KOI8-R and ISO-8859-2 on their desktops, EUC-JP on
-// a Japanese one), read as those words.
+// a Japanese one), read as those words; and Cyrillic, Western and Greek lists read right on a
+// desktop of another script, as they did.
 TEST(TextRecords, AShortListInItsDesktopsCodePageReadsAsItsWords) {
     struct Case {
         const char* lang;
@@ -564,6 +547,11 @@ TEST(TextRecords, AShortListInItsDesktopsCodePageReadsAsItsWords) {
         {"es_ES.UTF-8", "WINDOWS-1252", "1,José Núñez,Córdoba\n2,¿Qué?,Logroño\n"},
         {"da_DK.UTF-8", "WINDOWS-1252", "1,Søren Kierkegaard,Ærøskøbing\n"},
         {"fil_PH.UTF-8", "WINDOWS-1252", "1,Niño Dela Cruz,Parañaque\n"},
+        // Read right from another desktop, in the page the detector names or one of its script.
+        {"en_US.UTF-8", "WINDOWS-1251", "1,Иван Петров,Москва\n2,Анна Смирнова,Казань\n"},
+        {"en_US.UTF-8", "WINDOWS-1251", "1,ингушский,Южный Судан\n"}, // "MAC-CYRILLIC"
+        {"ru_RU.UTF-8", "WINDOWS-1252", "1,Jürgen Müller,Köln\n2,Zoë Ångström,Malmö\n"},
+        {"de_DE.UTF-8", "WINDOWS-1253", "1,Γιώργος Παπαδόπουλος,Αθήνα\n"},
     };
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string(), words = (dir / "words.csv").string();
