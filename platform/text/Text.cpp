@@ -159,6 +159,14 @@ bool is_valid_utf8(std::string_view s) {
 std::size_t valid_utf8_length(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII eight bytes at a time.
+        if (uint64_t word; i + sizeof word <= s.size()) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const size_t n = utf8_seq(s.substr(i));
         if (n == 0) break;
         i += n;
@@ -365,16 +373,25 @@ TextMarks text_marks(std::string_view s) {
         for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[k] & 0x3F);
         i += n;
         seen(cp);
-        if (cp < 0xA0) ++m.controls; // C1
-        else if (cp == 0xFFFD) ++m.undecodable;
-        else if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) ++m.unassigned; // noncharacters
-        else {
-            const QChar::Category category = QChar::category(cp);
-            if (category == QChar::Other_PrivateUse) ++m.private_use;
-            else if (category == QChar::Other_NotAssigned && cp < 0x10000) ++m.unassigned;
+        switch (character_kind(cp)) {
+        case CharacterKind::control: ++m.controls; break;
+        case CharacterKind::undecodable: ++m.undecodable; break;
+        case CharacterKind::private_use: ++m.private_use; break;
+        case CharacterKind::unassigned: ++m.unassigned; break;
+        case CharacterKind::text: break;
         }
     }
     return m;
+}
+
+CharacterKind character_kind(char32_t cp) {
+    if (cp < 0xA0) return CharacterKind::control; // C1
+    if (cp == 0xFFFD) return CharacterKind::undecodable;
+    if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return CharacterKind::unassigned; // noncharacters
+    const QChar::Category category = QChar::category(cp);
+    if (category == QChar::Other_PrivateUse) return CharacterKind::private_use;
+    if (category == QChar::Other_NotAssigned && cp < 0x10000) return CharacterKind::unassigned;
+    return CharacterKind::text;
 }
 
 std::u16string utf8_to_utf16(std::string_view s) {

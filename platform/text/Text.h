@@ -82,6 +82,9 @@ struct TextMarks {
     std::size_t cjk = 0;
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
+// What a character beyond ASCII is, as TextMarks counts it.
+enum class CharacterKind { text, control, undecodable, private_use, unassigned };
+ZMPLATFORM_EXPORT CharacterKind character_kind(char32_t cp);
 // Whether a character is a letter; whether it is a sign that stands out of place between letters
 // (as TextMarks::misplaced counts them: not an apostrophe, a middle dot, a quotation mark or a dash).
 ZMPLATFORM_EXPORT bool is_letter(char32_t cp);

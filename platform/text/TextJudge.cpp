@@ -468,11 +468,14 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
         return nullptr;
     };
 
-    // 1. The desktop's Windows page, where it reads as words of the desktop's language.
+    // 1. The desktop's Windows page, where it reads as words of the desktop's language. (Where it
+    // does not, its reading and foreign letters are those it has among the pages of step 2.)
+    std::optional<Reading> windows;
+    std::optional<std::size_t> windows_foreign;
     if (desktop && reads_as_text_in(desktop->page->iconv, sample, whole, text)) {
-        const std::optional<std::size_t> foreign =
-            foreign_letters(text, letters_of(desktop, desktop->page->script, HanLetters::national), 0);
-        if (foreign && *foreign == 0) return use(choice_of(desktop->page));
+        windows_foreign = foreign_letters(text, letters_of(desktop, desktop->page->script, HanLetters::national));
+        if (windows_foreign == std::optional<std::size_t>(0)) return use(choice_of(desktop->page));
+        windows = Reading{desktop->page, text};
     }
 
     // 2. The pages of the desktop's script, the fewest letters foreign to its language first.
@@ -494,15 +497,20 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
     std::optional<Reading> best;
     std::size_t best_foreign = npos;
     for (const Choice& choice : own) {
-        if (!choice.page || !reads_as_text_in(choice.iconv, sample, whole, text)) continue;
-        // A few CJK words among ASCII read as Western letters (KOI8's and other scripts' letters
-        // pair alike).
+        if (!choice.page) continue;
+        const bool desktops = desktop && choice.page == desktop->page;
+        if (desktops && !windows) continue;
+        if (desktops) text = windows->text;
+        else if (!reads_as_text_in(choice.iconv, sample, whole, text)) continue;
+        const std::optional<std::size_t> foreign =
+            desktops
+                ? windows_foreign
+                : foreign_letters(text, letters_of(desktop, choice.page->script, HanLetters::national), best_foreign);
+        if (!foreign || (best && *foreign >= best_foreign)) continue;
+        // A few CJK words among ASCII read as Western letters.
         if (choice.page->script == Script::latin &&
             reads_otherwise(sample, whole, text, best_language_fit(text, *choice.page).value_or(npos)))
             continue;
-        const std::optional<std::size_t> foreign =
-            foreign_letters(text, letters_of(desktop, choice.page->script, HanLetters::national), best_foreign);
-        if (!foreign || (best && *foreign >= best_foreign)) continue;
         best = Reading{choice.page, text};
         best_foreign = *foreign;
     }
@@ -552,6 +560,17 @@ std::size_t TextCheck::check(std::string_view text, bool last, std::size_t* bad)
     std::size_t done = 0;
     const bool code_page = kind_ == TextForm::Kind::code_page;
     const bool units = kind_ == TextForm::Kind::utf16 || kind_ == TextForm::Kind::utf32;
+    // Eight bytes at a time: whether all are ASCII and none a control (tab, line ends, vertical tab
+    // and form feed are none). For bytes below 0x80, adding 0x80 - n sets the high bit of those
+    // not below n, and no carry crosses into the next byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    auto plain = [&](std::uint64_t w) {
+        if (w & kHighs) return false;
+        auto below = [&](std::uint64_t x, unsigned n) { return ((x + (0x80 - n) * kOnes) & kHighs) ^ kHighs; };
+        const std::uint64_t controls = below(w, 0x09) | (below(w, 0x20) & ~below(w, 0x0E));
+        const std::uint64_t del = below(w ^ (0x7F * kOnes), 1);
+        return (controls | del) == 0;
+    };
     while (done < text.size()) {
         // A block: kBlockBytes of text and the rest of the character they cut.
         std::size_t end = done + kBlockBytes;
@@ -564,7 +583,20 @@ std::size_t TextCheck::check(std::string_view text, bool last, std::size_t* bad)
         std::size_t characters = 0, suspects = 0, first_suspect = npos, run_start = npos;
         const auto* p = reinterpret_cast<const uint8_t*>(block.data());
         for (int32_t i = 0, n = static_cast<int32_t>(block.size()); i < n;) {
+            if (std::uint64_t w = 0; i + 8 <= n && (std::memcpy(&w, p + i, 8), plain(w))) {
+                characters += 8;
+                i += 8;
+                run_ = repeat_ = 0;
+                continue;
+            }
             const auto at = static_cast<std::size_t>(i);
+            // UTF-8 read as it is: of its characters beyond ASCII only the C1 controls count.
+            if (!code_page && !units && p[i] >= 0xC3) {
+                i += p[i] >= 0xF0 ? 4 : p[i] >= 0xE0 ? 3 : 2;
+                i = std::min(i, n);
+                ++characters;
+                continue;
+            }
             UChar32 c = 0;
             U8_NEXT(p, i, n, c);
             ++characters;
@@ -574,9 +606,17 @@ std::size_t TextCheck::check(std::string_view text, bool last, std::size_t* bad)
                 run_ = repeat_ = 0;
             } else {
                 // C1 controls, and what TextMarks counts as no text of the form.
-                const TextMarks m = text_marks(block.substr(at, static_cast<std::size_t>(i) - at));
-                suspect = m.controls != 0 || ((code_page || units) && m.unassigned != 0) ||
-                          (code_page && m.private_use != 0) || (units && m.undecodable != 0);
+                // Latin letters and signs, Han and Hangul are text (assigned in every table in use).
+                const bool plain_range =
+                    (c >= 0xA0 && c < 0x300) || (c >= 0x4E00 && c < 0x9FF0) || (c >= 0xAC00 && c < 0xD7A4);
+                const CharacterKind kind = c < 0      ? CharacterKind::undecodable
+                                           : c < 0xA0 ? CharacterKind::control
+                                           : (code_page || units) && !plain_range
+                                               ? character_kind(static_cast<char32_t>(c))
+                                               : CharacterKind::text;
+                suspect =
+                    kind == CharacterKind::control || ((code_page || units) && kind == CharacterKind::unassigned) ||
+                    (code_page && kind == CharacterKind::private_use) || (units && kind == CharacterKind::undecodable);
                 if (code_page) {
                     // Pictures: one character beyond ASCII many times in a row, or in a single-byte
                     // code page a run of them longer than a word.

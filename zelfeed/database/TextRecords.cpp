@@ -215,9 +215,8 @@ bool read_record(std::string_view text, std::size_t pos, std::string_view sep, b
 
 } // namespace
 
-void TextRecords::Decoder::decode_piece(std::string_view raw, bool last, std::size_t* refused) {
+void TextRecords::Decoder::decode_piece(std::string_view raw, bool last, std::string& out, std::size_t* refused) {
     using Kind = platform::text::TextForm::Kind;
-    std::string& out = pending;
     auto refuse = [&](const char* why, std::size_t at) {
         if (at < *refused) {
             *refused = at;
@@ -259,13 +258,16 @@ void TextRecords::Decoder::decode_piece(std::string_view raw, bool last, std::si
         if (bad != 0) refuse(form.not_text, start + std::min(added.find("\xEF\xBF\xBD"), added.size()));
         if (const std::size_t c1 = platform::text::find_c1(added); c1 != npos) refuse(form.not_text, start + c1);
         // Until a byte 0x80-0x9F chooses Windows-1252, a byte where the choice is open refuses the
-        // text (a single-byte page: one character of the text for each byte).
-        std::size_t at = start;
-        for (std::size_t i = 0; i < raw.size() && form.open_choice && at < out.size(); ++i) {
+        // text (a single-byte page: one character of the text for each byte, ASCII as it is).
+        std::size_t extra = 0; // bytes of the text beyond one for each byte before
+        for (std::size_t i = form.open_choice ? platform::text::first_beyond_ascii(raw) : npos;
+             i != npos && form.open_choice && start + i + extra < out.size();
+             i = platform::text::first_beyond_ascii(raw, i + 1)) {
+            const std::size_t at = start + i + extra;
             const auto b = static_cast<unsigned char>(raw[i]);
-            if (b >= 0x80 && b < 0xA0) form.open_choice = nullptr;
-            else if (b >= 0xA0 && form.open_bytes[b - 0x80]) refuse(form.open_choice, at);
-            at += utf8_length(out[at]);
+            if (b < 0xA0) form.open_choice = nullptr;
+            else if (form.open_bytes[b - 0x80]) refuse(form.open_choice, at);
+            extra += utf8_length(out[at]) - 1;
         }
         break;
     }
@@ -332,19 +334,18 @@ void TextRecords::Decoder::decode_piece(std::string_view raw, bool last, std::si
     }
 }
 
-void TextRecords::Decoder::decode(std::string_view raw, bool last, std::string& out) {
-    if (failure) return;
+std::size_t TextRecords::Decoder::decode(std::string_view raw, bool last, std::string& out, std::size_t checked) {
+    if (failure) return checked;
     std::size_t refused = npos;
-    decode_piece(raw, last, &refused);
-    // The text is given out as it is checked: in whole blocks, and all of it at its end or where
-    // the text after it is refused.
+    decode_piece(raw, last, out, &refused);
+    // The text is checked in whole blocks, and all of it at its end or where the text after it is
+    // refused.
     std::size_t bad = npos;
-    const std::string_view checked = std::string_view(pending).substr(0, std::min(refused, pending.size()));
-    const std::size_t done = check.check(checked, last || failure, &bad);
+    const std::size_t end = std::min(refused, out.size());
+    checked += check.check(std::string_view(out).substr(checked, end - checked), last || failure, &bad);
     if (bad != npos) failure = platform::text::kNotTextFile;
-    out.append(pending, 0, done);
-    if (failure) pending.clear();
-    else pending.erase(0, done);
+    if (failure) out.resize(checked);
+    return checked;
 }
 
 TextRecords::TextRecords(std::string separator, std::size_t chunk)
@@ -361,7 +362,7 @@ void TextRecords::fail(std::string why) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     text_.clear();
-    pos_ = 0;
+    pos_ = checked_ = 0;
     final_ = true;
 }
 
@@ -417,15 +418,17 @@ std::string TextRecords::read_at(std::uint64_t at, std::size_t want) {
 }
 
 bool TextRecords::read_more(std::size_t want) {
-    const std::size_t goal = text_.size() + want;
-    // The decoder refused the text after text_: the reading ends there, after the records before.
+    const std::size_t goal = checked_ + want;
+    std::size_t read = 0;
+    // The decoder refused the text after the text checked: the reading ends there, after the
+    // records before it.
     auto stop = [&] {
         stopped_ = decoder_.failure;
         final_ = true;
         ::close(fd_);
         fd_ = -1;
     };
-    while (!final_ && text_.size() < goal) {
+    while (!final_ && checked_ < goal && read < want) {
         const ssize_t got = ::read(fd_, raw_.data(), raw_.size());
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -433,7 +436,7 @@ bool TextRecords::read_more(std::size_t want) {
             return false;
         }
         if (got == 0) {
-            decoder_.decode({}, true, text_);
+            checked_ = decoder_.decode({}, true, text_, checked_);
             if (decoder_.failure) {
                 stop();
                 break;
@@ -441,12 +444,14 @@ bool TextRecords::read_more(std::size_t want) {
             final_ = true;
             // A final CR without a line feed ends the last line too.
             if (!text_.empty() && text_.back() == '\r') text_.pop_back();
+            checked_ = text_.size();
             ::close(fd_);
             fd_ = -1;
             break;
         }
         const std::string_view piece(raw_.data(), static_cast<std::size_t>(got));
         offset_ += static_cast<std::uint64_t>(got);
+        read += static_cast<std::size_t>(got);
         if (offset_ > kMaxFileBytes) {
             fail(larger_than_bound());
             return false;
@@ -455,7 +460,7 @@ bool TextRecords::read_more(std::size_t want) {
             if (const std::size_t i = platform::text::first_beyond_ascii(piece); i != npos) {
                 platform::text::TextForm form = decoder_.form;
                 if (const char* why = judge().judge_at(start_, offset_ - piece.size() + i, form)) {
-                    decoder_.decode(piece.substr(0, i), true, text_);
+                    checked_ = decoder_.decode(piece.substr(0, i), true, text_, checked_);
                     if (!decoder_.failure) decoder_.failure = why;
                     stop();
                     break;
@@ -463,7 +468,7 @@ bool TextRecords::read_more(std::size_t want) {
                 decoder_.set_form(form);
             }
         }
-        decoder_.decode(piece, false, text_);
+        checked_ = decoder_.decode(piece, false, text_, checked_);
         if (decoder_.failure) {
             stop();
             break;
@@ -496,8 +501,10 @@ bool TextRecords::quote_closes(std::size_t quote) {
         if (got < 0 && errno == EINTR) continue;
         const bool last = got <= 0 || at + static_cast<std::uint64_t>(got) > kMaxFileBytes;
         piece.clear();
-        ahead.decode(got > 0 ? std::string_view(buffer.data(), static_cast<std::size_t>(got)) : std::string_view(),
-                     last, piece);
+        std::size_t refused = npos;
+        ahead.decode_piece(got > 0 ? std::string_view(buffer.data(), static_cast<std::size_t>(got))
+                                   : std::string_view(),
+                           last, piece, &refused);
         if (closes_in(piece)) return true;
         if (last) return after_quote;
         at += static_cast<std::uint64_t>(got);
@@ -506,7 +513,8 @@ bool TextRecords::quote_closes(std::size_t quote) {
 
 bool TextRecords::parse(std::size_t& content_end, std::size_t& next, std::vector<std::string_view>& values,
                         std::size_t* open_quote) {
-    const std::string_view text(text_);
+    // The text checked: the text after it waits for the rest of its block.
+    const std::string_view text(text_.data(), checked_);
     // The text ends where the file does (not where the reading stops).
     const bool end = final_ && !stopped_;
     if (!quotes_) {
@@ -543,11 +551,11 @@ bool TextRecords::next(std::string_view& record, std::vector<std::string_view>& 
         values.clear();
         held_.clear();
         if (!failure_.empty()) return false;
-        if (final_ && pos_ >= text_.size()) {
+        if (final_ && pos_ >= checked_) {
             if (stopped_) fail(translate(stopped_));
             return false;
         }
-        if (pos_ < text_.size() || final_) {
+        if (pos_ < checked_ || final_) {
             std::size_t content_end = 0, after = 0, open_quote = npos;
             if (parse(content_end, after, values, &open_quote)) {
                 record = std::string_view(text_).substr(pos_, content_end - pos_);
@@ -556,7 +564,7 @@ bool TextRecords::next(std::string_view& record, std::vector<std::string_view>& 
             }
             // A record whose quoted value stays open over this much text is checked for a closing
             // quote by reading ahead, so that a quote never closed does not hold the rest of the file.
-            if (!stopped_ && open_quote != npos && text_.size() - pos_ >= 4 * chunk_) {
+            if (!stopped_ && open_quote != npos && checked_ - pos_ >= 4 * chunk_) {
                 const std::uint64_t at = text_base_ + open_quote;
                 if (at != checked_quote_) {
                     (quote_closes(open_quote) ? checked_quote_ : unclosed_quote_) = at;
@@ -573,10 +581,11 @@ bool TextRecords::next(std::string_view& record, std::vector<std::string_view>& 
         // much again as the record holds so far is read.
         if (pos_ > 0) {
             text_.erase(0, pos_);
+            checked_ -= pos_;
             text_base_ += pos_;
             pos_ = 0;
         }
-        if (!read_more(std::max(chunk_, text_.size()))) return false;
+        if (!read_more(std::max(chunk_, checked_))) return false;
     }
 }
 

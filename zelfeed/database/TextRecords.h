@@ -65,32 +65,30 @@ private:
     // its start.
     struct Decoder {
         platform::text::TextForm form;
-        std::string carry;   // bytes of a character that goes on in the next piece
-        char16_t high = 0;   // a high surrogate waiting for its low one
-        std::string pending; // text decoded and not checked yet: the block it is in goes on
+        std::string carry; // bytes of a character that goes on in the next piece
+        char16_t high = 0; // a high surrogate waiting for its low one
         platform::text::TextCheck check;
-        // Why the text from where the text given out ends is refused (nullptr while it is not).
+        // Why the text after the text checked is refused (nullptr while it is not).
         const char* failure = nullptr;
         void set_form(const platform::text::TextForm& f) {
             form = f;
             check.set_form(f);
         }
-        // Appends the checked text of `raw` (the next piece; `last` for the end of the file) to `out`:
-        // where text is refused, the text before it.
-        void decode(std::string_view raw, bool last, std::string& out);
-
-    private:
-        // Appends the text of `raw` to `pending`; where its bytes are no text of the form, the
-        // reason in `failure` and the place in `pending` where that text starts in `*refused`.
-        void decode_piece(std::string_view raw, bool last, std::size_t* refused);
+        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`, whose
+        // text from `checked` on is not checked yet, and checks it: in whole blocks, all of it with
+        // `last`. Returns where the text checked ends; where text is refused, `out` ends there.
+        std::size_t decode(std::string_view raw, bool last, std::string& out, std::size_t checked);
+        // Appends the text of `raw` to `out` unchecked; where its bytes are no text of the form, the reason
+        // in `failure` and the place in `out` where that text starts in `*refused`.
+        void decode_piece(std::string_view raw, bool last, std::string& out, std::size_t* refused);
     };
 
     // The judge of this file's text.
     platform::text::TextJudge judge();
     // Reads `want` bytes at file offset `at` (fewer at the end of the file; none when it cannot be read).
     std::string read_at(std::uint64_t at, std::size_t want);
-    // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
-    // when the file cannot be read on.
+    // Reads and decodes until at least `want` more bytes of checked text are held, or `want` more
+    // bytes of the file are read, or the file ends; false when the file cannot be read on.
     bool read_more(std::size_t want);
     // Whether the quoted value opened at text_[quote] closes before the end of the file, read ahead
     // from the piece held without keeping what is read.
@@ -110,6 +108,7 @@ private:
     Decoder decoder_;
     std::vector<char> raw_;
     std::string text_;              // decoded text from the record being read on
+    std::size_t checked_ = 0;       // how much of text_ is checked (the rest waits for its block)
     std::size_t pos_ = 0;           // where the record being read starts in text_
     std::uint64_t text_base_ = 0;   // how much text came before text_[0]
     bool final_ = false;            // text_ holds the end of the text read
