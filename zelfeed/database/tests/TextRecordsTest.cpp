@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ std::string code_page_file(const std::string& name) {
 // UTF-8 text in a code page (iconv's name), as a program of that desktop saves it.
 std::string in_code_page(const std::string& utf8, const char* page) {
     const iconv_t cd = iconv_open(page, "UTF-8");
-    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << page;
+    EXPECT_NE(reinterpret_cast<std::intptr_t>(cd), std::intptr_t(-1)) << page;
     std::string out(utf8.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(utf8.data());
     char* to = out.data();
