@@ -515,7 +515,6 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
         best_foreign = *foreign;
     }
     Choice chosen = best ? choice_of(best->page) : Choice{};
-    if (best && best->page == named.page) chosen = named;
     // The detector's page of another script, where it reads as words of one of its languages better.
     if (named.page && (!desktop || named.page->script != desktop->page->script) &&
         reads_as_text_in(named.iconv, sample, whole, text)) {
