@@ -451,7 +451,7 @@ const char* TextJudge::judge_at(std::uint64_t start, std::uint64_t beyond, TextF
 }
 
 const char* TextJudge::judge_code_page(std::string_view sample, bool whole, TextForm& form) {
-    // Whole lines: where the text goes on, the line the sample cuts is left to the detector alone.
+    // Whole lines: where the text goes on, the line the sample cuts is left out.
     if (const std::size_t end = sample.rfind('\n'); !whole && end != npos) {
         sample = sample.substr(0, end + 1);
         whole = true;
@@ -470,12 +470,12 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
 
     // 1. The desktop's Windows page, where it reads as words of the desktop's language. (Where it
     // does not, its reading and foreign letters are those it has among the pages of step 2.)
-    std::optional<Reading> windows;
-    std::optional<std::size_t> windows_foreign;
+    std::optional<Reading> desktop_reading;
+    std::optional<std::size_t> desktop_foreign;
     if (desktop && reads_as_text_in(desktop->page->iconv, sample, whole, text)) {
-        windows_foreign = foreign_letters(text, letters_of(desktop, desktop->page->script, HanLetters::national));
-        if (windows_foreign == std::optional<std::size_t>(0)) return use(choice_of(desktop->page));
-        windows = Reading{desktop->page, text};
+        desktop_foreign = foreign_letters(text, letters_of(desktop, desktop->page->script, HanLetters::national));
+        if (desktop_foreign == std::optional<std::size_t>(0)) return use(choice_of(desktop->page));
+        desktop_reading = Reading{desktop->page, text};
     }
 
     // 2. The pages of the desktop's script, the fewest letters foreign to its language first.
@@ -499,12 +499,12 @@ const char* TextJudge::judge_code_page(std::string_view sample, bool whole, Text
     for (const Choice& choice : own) {
         if (!choice.page) continue;
         const bool desktops = desktop && choice.page == desktop->page;
-        if (desktops && !windows) continue;
-        if (desktops) text = windows->text;
+        if (desktops && !desktop_reading) continue;
+        if (desktops) text = desktop_reading->text;
         else if (!reads_as_text_in(choice.iconv, sample, whole, text)) continue;
         const std::optional<std::size_t> foreign =
             desktops
-                ? windows_foreign
+                ? desktop_foreign
                 : foreign_letters(text, letters_of(desktop, choice.page->script, HanLetters::national), best_foreign);
         if (!foreign || (best && *foreign >= best_foreign)) continue;
         // A few CJK words among ASCII read as Western letters.

@@ -300,7 +300,7 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
         else if (auxiliary) *auxiliary += w.aux;
         return true;
     };
-    // What the last two characters were, for the signs between letters.
+    // What the last character was, for the signs against letters.
     enum class Kind { other, letter, cjk_letter, sign };
     Kind last = Kind::other;
     UChar32 last_c = 0;
