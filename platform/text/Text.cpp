@@ -156,6 +156,54 @@ bool is_valid_utf8(std::string_view s) {
     return true;
 }
 
+std::size_t valid_utf8_length(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        // Runs of ASCII eight bytes at a time.
+        if (uint64_t word; i + sizeof word <= s.size()) {
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        const size_t n = utf8_seq(s.substr(i));
+        if (n == 0) break;
+        i += n;
+    }
+    return i;
+}
+
+std::size_t complete_utf8_length(std::string_view s) {
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+        const auto c = static_cast<unsigned char>(s[s.size() - back]);
+        if ((c & 0xC0) == 0x80) continue; // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? s.size() - back : s.size();
+    }
+    return s.size();
+}
+
+std::size_t first_beyond_ascii(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return std::string_view::npos;
+}
+
+std::size_t find_c1(std::string_view utf8) {
+    for (std::size_t i = utf8.find('\xC2'); i != std::string_view::npos && i + 1 < utf8.size();
+         i = utf8.find('\xC2', i + 1)) {
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        if (next >= 0x80 && next <= 0x9F) return i;
+    }
+    return std::string_view::npos;
+}
+
 std::string gb18030_to_utf8(std::string_view s) { return convert("UTF-8", "GB18030", s, "\xEF\xBF\xBD", gb18030_seq); }
 
 std::size_t code_page_to_utf8_part(const char* code_page, std::string_view in, bool last, std::string& out,
@@ -194,53 +242,6 @@ std::string detect_code_page(std::string_view sample) {
     uchardet_data_end(detector.get());
     const char* name = uchardet_get_charset(detector.get());
     return name ? std::string(name) : std::string();
-}
-
-int desktop_code_page() {
-    std::string_view name;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            name = value;
-            break;
-        }
-    }
-    // language[_territory][.codeset][@modifier]
-    const std::string language = to_lower(name.substr(0, name.find_first_of("_.@")));
-    const std::size_t under = name.find('_');
-    const std::string territory = under == std::string_view::npos
-                                      ? std::string()
-                                      : to_upper(name.substr(under + 1, name.find_first_of(".@", under) - under - 1));
-    const std::size_t at = name.find('@');
-    const std::string modifier = at == std::string_view::npos ? std::string() : to_lower(name.substr(at + 1));
-    if (language == "zh") return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
-    // Serbian, Bosnian and Uzbek are written in Latin or in Cyrillic letters.
-    if (language == "sr") return modifier == "latin" ? 1250 : 1251;
-    if (language == "uz") return modifier == "cyrillic" ? 1251 : 1254;
-    if (language == "bs") return modifier == "cyrillic" ? 1251 : 1250;
-    struct Page {
-        int number;
-        std::string_view languages;
-    };
-    static constexpr Page kPages[] = {
-        {1252, " af br ca cy da de en es eu fi fo fr fy ga gd gl id is it kl lb ms nb nl nn no oc pt rm sv sw wa "},
-        {1250, " cs hr hu pl ro sk sl sq "},
-        {1251, " be bg kk ky mk mn ru tg tt uk "},
-        {1253, " el "},
-        {1254, " az tr "},
-        {1255, " he iw yi "},
-        {1256, " ar fa ps ur "},
-        {1257, " et lt lv "},
-        {1258, " vi "},
-        {874, " th "},
-        {932, " ja "},
-        {949, " ko "},
-    };
-    if (language.size() < 2) return 0; // C, POSIX, none
-    const std::string word = " " + language + " ";
-    for (const Page& page : kPages)
-        if (page.languages.find(word) != std::string_view::npos) return page.number;
-    return 0;
 }
 
 std::string utf8_to_cp936(std::string_view s) { return utf8_to_cp936(s, nullptr); }
@@ -372,16 +373,25 @@ TextMarks text_marks(std::string_view s) {
         for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (p[k] & 0x3F);
         i += n;
         seen(cp);
-        if (cp < 0xA0) ++m.controls; // C1
-        else if (cp == 0xFFFD) ++m.undecodable;
-        else if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) ++m.unassigned; // noncharacters
-        else {
-            const QChar::Category category = QChar::category(cp);
-            if (category == QChar::Other_PrivateUse) ++m.private_use;
-            else if (category == QChar::Other_NotAssigned && cp < 0x10000) ++m.unassigned;
+        switch (character_kind(cp)) {
+        case CharacterKind::control: ++m.controls; break;
+        case CharacterKind::undecodable: ++m.undecodable; break;
+        case CharacterKind::private_use: ++m.private_use; break;
+        case CharacterKind::unassigned: ++m.unassigned; break;
+        case CharacterKind::text: break;
         }
     }
     return m;
+}
+
+CharacterKind character_kind(char32_t cp) {
+    if (cp < 0xA0) return CharacterKind::control; // C1
+    if (cp == 0xFFFD) return CharacterKind::undecodable;
+    if ((cp & 0xFFFE) == 0xFFFE || (cp >= 0xFDD0 && cp <= 0xFDEF)) return CharacterKind::unassigned; // noncharacters
+    const QChar::Category category = QChar::category(cp);
+    if (category == QChar::Other_PrivateUse) return CharacterKind::private_use;
+    if (category == QChar::Other_NotAssigned && cp < 0x10000) return CharacterKind::unassigned;
+    return CharacterKind::text;
 }
 
 std::u16string utf8_to_utf16(std::string_view s) {

@@ -11,6 +11,14 @@
 namespace platform::text {
 
 ZMPLATFORM_EXPORT bool is_valid_utf8(std::string_view s);
+// The length of the longest prefix of `s` that is valid UTF-8.
+ZMPLATFORM_EXPORT std::size_t valid_utf8_length(std::string_view s);
+// The length of `s` without a UTF-8 sequence at its end that the bytes after it may complete.
+ZMPLATFORM_EXPORT std::size_t complete_utf8_length(std::string_view s);
+// The place of the first byte beyond ASCII at or after `from` (npos when there is none).
+ZMPLATFORM_EXPORT std::size_t first_beyond_ascii(std::string_view bytes, std::size_t from = 0);
+// The place of the first C1 control (U+0080-U+009F) of a UTF-8 text (npos when there is none).
+ZMPLATFORM_EXPORT std::size_t find_c1(std::string_view utf8);
 // Whether every byte is below 0x80 (tested eight at a time).
 inline bool is_ascii(std::string_view s) {
     std::size_t i = 0;
@@ -35,12 +43,6 @@ ZMPLATFORM_EXPORT std::size_t code_page_to_utf8_part(const char* code_page, std:
 // The code page a charset detector (uchardet) names for a sample of text, as the detector spells
 // it ("WINDOWS-1252", "SHIFT_JIS", "UHC"...); "" when it names none.
 ZMPLATFORM_EXPORT std::string detect_code_page(std::string_view sample);
-// The ANSI code page Windows gives the desktop's language, as the environment names it (LC_ALL,
-// LC_CTYPE, LANG: the first set): 1252 for English and the Western European languages, 1250 Central
-// European, 1251 Cyrillic, 1253 Greek, 1254 Turkish, 1255 Hebrew, 1256 Arabic, 1257 Baltic, 1258
-// Vietnamese, 874 Thai, 932 Japanese, 936 Simplified Chinese, 949 Korean, 950 Traditional Chinese;
-// 0 with no desktop language (C, POSIX, none set) or one of another script.
-ZMPLATFORM_EXPORT int desktop_code_page();
 // The system's "ANSI" bytes of a UTF-8 text (barcode data, printer command bytes): code page 936
 // as Windows makes them. ASCII stays one byte, a character of the code page becomes its one or two
 // bytes, and any other character (or a byte that is not UTF-8) becomes "?": never GB18030's
@@ -80,6 +82,9 @@ struct TextMarks {
     std::size_t cjk = 0;
 };
 ZMPLATFORM_EXPORT TextMarks text_marks(std::string_view utf8);
+// What a character beyond ASCII is, as TextMarks counts it.
+enum class CharacterKind { text, control, undecodable, private_use, unassigned };
+ZMPLATFORM_EXPORT CharacterKind character_kind(char32_t cp);
 // Whether a character is a letter; whether it is a sign that stands out of place between letters
 // (as TextMarks::misplaced counts them: not an apostrophe, a middle dot, a quotation mark or a dash).
 ZMPLATFORM_EXPORT bool is_letter(char32_t cp);

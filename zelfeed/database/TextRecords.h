@@ -7,25 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/TextJudge.h"
 #include "zelfeed_export.h"
 
 namespace zelfeed {
 
 // The records of a delimited text file, read one after another without holding the file: what is
 // held is the record being read and a piece of the file after it. How the text is stored is judged
-// when the file is opened (text in ASCII as far as kScanBytes reach: at its first byte beyond
-// ASCII), on kDetectBytes of it, and it is decoded to UTF-8 as it is read: a byte-order mark decides
-// (UTF-8, UTF-16 or UTF-32, LE or BE); text that is valid UTF-8 is UTF-8, whatever code points it
-// holds; other text is read in the ANSI code page of the desktop's language
-// (platform::text::desktop_code_page) or its ISO-8859 part, the first that reads it as text, unless
-// a charset detector names a code page of another script for it, or names that ISO-8859 part where
-// the file holds bytes at which the two differ; else in the code page the detector names, when its
-// bytes bear the name out (Windows' ANSI code pages, GB18030 among them, the ISO-8859 parts of the
-// same scripts, KOI8-R, EUC-JP) and, where a few Chinese, Japanese or Korean words read as words of
-// more than one such code page, the desktop's language chooses among them. Only a regular file of
-// at most kMaxFileBytes is read; devices and pipes are refused unread, and so is a file that is not
-// text or whose code page cannot be told, with the reason; bytes further on that are no text of the
-// encoding judged end the reading with the reason.
+// when the file is opened (platform::text::TextJudge: text in ASCII as far as the judge looks, at
+// its first byte beyond ASCII), and it is decoded to UTF-8 as it is read. Only a regular file of at
+// most kMaxFileBytes is read; devices and pipes are refused unread, and so is a file that is not
+// text or whose code page cannot be told, with the reason. The text read is checked as the judge
+// checked its start (platform::text::TextCheck): bytes further on that are no text of the encoding
+// judged, or no text at all, end the reading with the reason, after the records before them.
 //
 // A record is a line, unless a value in double quotes holds a line break: as spreadsheets write
 // them, a value that starts with a double quote runs to the next double quote that is not doubled,
@@ -40,13 +34,6 @@ class ZELFEED_EXPORT TextRecords {
 public:
     // The largest file read; a larger one is refused.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
-    // How much of a file, after its byte-order mark, tells whether it is text.
-    static constexpr std::size_t kSniffBytes = 4096;
-    // How much of a file, from the line of its first byte beyond ASCII, the charset detector reads.
-    static constexpr std::size_t kDetectBytes = 65536;
-    // How far the judge looks at open for the first byte beyond ASCII.
-    static constexpr std::size_t kScanBytes = std::size_t(1) << 18;
-
     // The file is read `chunk` bytes at a time; a quoted value that stays open over 4 chunks of text
     // is checked for its closing quote by reading ahead.
     explicit TextRecords(std::string separator, std::size_t chunk = std::size_t(1) << 20);
@@ -74,41 +61,34 @@ public:
     std::size_t held_bytes() const { return text_.size(); }
 
 private:
-    // Turns raw bytes of the file into UTF-8 text, piece by piece.
+    // Turns raw bytes of the file into UTF-8 text, piece by piece, checked as the judge checked
+    // its start.
     struct Decoder {
-        // ascii: not judged yet, ASCII so far (bytes are kept as they are).
-        enum class Mode { utf8, code_page, utf16, utf32, ascii };
-        Mode mode = Mode::utf8;
-        bool big_endian = false; // of UTF-16 and UTF-32
-        std::string code_page;   // iconv's name of it, in mode code_page
-        std::string carry;       // bytes of a character that goes on in the next piece
-        char16_t high = 0;       // a high surrogate waiting for its low one
-        // In modes utf8 and code_page: why bytes that are no text of the encoding refuse the file
-        // (nullptr: they read as U+FFFD), and the bytes beyond ASCII refused with `open_choice`
-        // until a byte 0x80-0x9F chooses Windows' code page.
-        const char* not_text = nullptr;
-        std::bitset<128> open_bytes;
-        const char* open_choice = nullptr;
-        // Why the text read so far is refused (nullptr while it is not).
+        platform::text::TextForm form;
+        std::string carry; // bytes of a character that goes on in the next piece
+        char16_t high = 0; // a high surrogate waiting for its low one
+        platform::text::TextCheck check;
+        // Why the text after the text checked is refused (nullptr while it is not).
         const char* failure = nullptr;
-        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`.
-        void decode(std::string_view raw, bool last, std::string& out);
+        void set_form(const platform::text::TextForm& f) {
+            form = f;
+            check.set_form(f);
+        }
+        // Appends the text of `raw` (the next piece; `last` for the end of the file) to `out`, whose
+        // text from `checked` on is not checked yet, and checks it: in whole blocks, all of it with
+        // `last`. Returns where the text checked ends; where text is refused, `out` ends there.
+        std::size_t decode(std::string_view raw, bool last, std::string& out, std::size_t checked);
+        // Appends the text of `raw` to `out` unchecked; where its bytes are no text of the form, the reason
+        // in `failure` and the place in `out` where that text starts in `*refused`.
+        void decode_piece(std::string_view raw, bool last, std::string& out, std::size_t* refused);
     };
 
-    // Judges how the file from offset_ on (after its byte-order mark, which set decoder_'s mode)
-    // is stored and sets decoder_ to read it; why it is not text that is read, in English (nullptr
-    // when it is).
-    const char* judge();
-    // The same, at the file's first byte beyond ASCII, `beyond`.
-    const char* judge_at(std::uint64_t beyond);
-    // Sets decoder_ to the code page of text that is not UTF-8: `sample` from the line of its first
-    // byte beyond ASCII, `whole` when the file ends with it; why there is none that reads it, in
-    // English (nullptr when there is).
-    const char* judge_code_page(std::string_view sample, bool whole);
+    // The judge of this file's text.
+    platform::text::TextJudge judge();
     // Reads `want` bytes at file offset `at` (fewer at the end of the file; none when it cannot be read).
     std::string read_at(std::uint64_t at, std::size_t want);
-    // Reads and decodes until at least `want` more bytes of text are held or the file ends; false
-    // when the file cannot be read on.
+    // Reads and decodes until at least `want` more bytes of checked text are held, or `want` more
+    // bytes of the file are read, or the file ends; false when the file cannot be read on.
     bool read_more(std::size_t want);
     // Whether the quoted value opened at text_[quote] closes before the end of the file, read ahead
     // from the piece held without keeping what is read.
@@ -127,10 +107,12 @@ private:
     std::uint64_t start_ = 0;  // file offset of the text, after its byte-order mark
     Decoder decoder_;
     std::vector<char> raw_;
-    std::string text_;            // decoded text from the record being read on
-    std::size_t pos_ = 0;         // where the record being read starts in text_
-    std::uint64_t text_base_ = 0; // how much text came before text_[0]
-    bool final_ = false;          // text_ holds the end of the file
+    std::string text_;              // decoded text from the record being read on
+    std::size_t checked_ = 0;       // how much of text_ is checked (the rest waits for its block)
+    std::size_t pos_ = 0;           // where the record being read starts in text_
+    std::uint64_t text_base_ = 0;   // how much text came before text_[0]
+    bool final_ = false;            // text_ holds the end of the text read
+    const char* stopped_ = nullptr; // why the text after text_ is refused
     // A quote of the text (counted from the start of the file's text) known never to close.
     std::uint64_t unclosed_quote_ = UINT64_MAX;
     std::uint64_t checked_quote_ = UINT64_MAX; // a quote known to close

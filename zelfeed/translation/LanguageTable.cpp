@@ -1,9 +1,9 @@
 #include "zelfeed/translation/LanguageTable.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "platform/text/CodePages.h"
 #include "platform/text/Text.h"
 
 namespace zelfeed {
@@ -42,7 +42,7 @@ SLanguage language_table[41] = {
     {1048, "", 0, "ro_RO", 1250, "windows-1250"},
     {1049, "russian", 0, "ru_RU", 1251, "windows-1251"},
     {1060, "slovak", 0, "sl_SI", 1250, "windows-1250"},
-    {1052, "", 0, "sq_AL", 1252, "windows-1252"},
+    {1052, "", 0, "sq_AL", 1250, "windows-1250"},
     {1053, "swedish", 0, "sv_SE", 1252, "windows-1252"},
     {1055, "turkish", 0, "tr_TR", 1254, "windows-1254"},
     {1058, "", 0, "ua_UA", 1251, "windows-1251"},
@@ -53,25 +53,19 @@ SLanguage language_table[41] = {
 };
 
 std::uint16_t GetUserDefaultLangID() {
-    std::string locale;
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) {
-            locale = v;
-            break;
-        }
-    }
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX") return 1033;
+    // The locale as the desktop's code page reads it, of the messages' category.
+    const platform::text::LocaleName name = platform::text::locale_name({"LC_ALL", "LC_MESSAGES", "LANG"});
+    if (name.language.size() < 2) return 1033; // C, POSIX, none
     // The whole name first ("zh_TW"), then the language alone ("de").
+    const std::string locale = name.territory.empty() ? name.language : name.language + "_" + name.territory;
     for (const SLanguage* l = language_table; l->lid; ++l)
         if (platform::text::iequals(l->pszISOLocale, locale)) return l->lid;
-    std::string lang = locale.substr(0, locale.find('_'));
+    std::string lang = name.language;
     // Language codes that the table's file base names spell differently.
     static const std::pair<const char*, const char*> kAliases[] = {
         {"cs", "cz"}, {"ja", "jp"}, {"uk", "ua"}, {"eu", "ba"}};
     for (const auto& [posix, table] : kAliases)
-        if (platform::text::iequals(lang, posix)) lang = table;
+        if (lang == posix) lang = table;
     for (const SLanguage* l = language_table; l->lid; ++l)
         if (platform::text::iequals(std::string(l->pszISOLocale).substr(0, 2), lang)) return l->lid;
     return 1033;

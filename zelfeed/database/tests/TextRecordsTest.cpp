@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,20 @@ std::string repeated(const std::string& line, int times) {
 // A file of the folder of CSVs in the code pages of desktops (code-pages/make.sh made them).
 std::string code_page_file(const std::string& name) {
     return testsupport::read_file(ZM_TEST_DATA "/code-pages/" + name);
+}
+
+// UTF-8 text in a code page (iconv's name), as a program of that desktop saves it.
+std::string in_code_page(const std::string& utf8, const char* page) {
+    const iconv_t cd = iconv_open(page, "UTF-8");
+    EXPECT_NE(reinterpret_cast<std::intptr_t>(cd), std::intptr_t(-1)) << page;
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    std::size_t left = utf8.size(), room = out.size();
+    EXPECT_NE(iconv(cd, &in, &left, &to, &room), std::size_t(-1)) << utf8 << " in " << page;
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return out;
 }
 
 // The desktop's language, as the environment names it, for the lifetime of the object ("C": none).
@@ -448,23 +465,6 @@ TEST(TextRecords, TextWithoutAMarkReadsInTheCodePageOfTheDesktop) {
     EXPECT_EQ(read_all(ZM_TEST_DATA "/code-pages/polish-iso-8859-2.csv", ",", 64).values[1][2], "ul. Bryś 117");
 }
 
-// The first of LC_ALL, LC_CTYPE and LANG that is set names the desktop's language.
-TEST(TextRecords, TheDesktopsLanguageIsTheFirstOfItsVariablesSet) {
-    const std::pair<std::array<const char*, 3>, int> cases[] = {
-        {{nullptr, nullptr, "pl_PL.UTF-8"}, 1250}, {{"de_DE.UTF-8", "pl_PL", "ru_RU"}, 1252},
-        {{"", "ru_RU.KOI8-R", "de_DE"}, 1251},     {{nullptr, nullptr, "C.UTF-8"}, 0},
-        {{nullptr, nullptr, nullptr}, 0},          {{"POSIX", nullptr, "de_DE"}, 0},
-        {{nullptr, nullptr, "zh_TW.UTF-8"}, 950},  {{nullptr, nullptr, "zh_CN.GB18030"}, 936},
-        {{nullptr, nullptr, "sr_RS@latin"}, 1250}, {{nullptr, nullptr, "sr_RS.UTF-8"}, 1251},
-        {{nullptr, nullptr, "lt_LT.UTF-8"}, 1257}, {{nullptr, nullptr, "ja"}, 932},
-    };
-    for (const auto& [names, page] : cases) {
-        const testsupport::ScopedEnv all("LC_ALL", names[0]), ctype("LC_CTYPE", names[1]), lang("LANG", names[2]);
-        EXPECT_EQ(platform::text::desktop_code_page(), page)
-            << (names[0] ? names[0] : "-") << " " << (names[1] ? names[1] : "-") << " " << (names[2] ? names[2] : "-");
-    }
-}
-
 // Pictures are refused on every desktop, in whichever code page their bytes would decode, while a
 // long run of characters of the code page is text; what the judge reads at open is the start of
 // the file, the rest is checked as it is read.
@@ -502,6 +502,140 @@ TEST(TextRecords, PicturesAreRefusedOnEveryDesktopAndTheRestIsCheckedAsItIsRead)
         EXPECT_EQ(r.failure, failure) << testing::PrintToString(content.substr(content.size() - 8));
         if (failure.empty()) {
             EXPECT_EQ(r.values.back(), (std::vector<std::string>{"2", "Grüße"}));
+        }
+    }
+}
+
+// A file in its desktop's own code page reads right on that desktop, however short: lists of one to
+// three records of real words (names and towns) in the languages of desktops, each written in the
+// ANSI code page Windows gives its language (and KOI8-R and ISO-8859-2 on their desktops, EUC-JP on
+// a Japanese one), read as those words; and Cyrillic, Western and Greek lists read right on a
+// desktop of another script, as they did.
+TEST(TextRecords, AShortListInItsDesktopsCodePageReadsAsItsWords) {
+    struct Case {
+        const char* lang;
+        const char* page;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"zh_TW.UTF-8", "CP950", "1,陳美玲,臺北市\n2,張瑋婷,新竹縣\n3,林志豪,高雄市\n"},
+        {"zh_TW.UTF-8", "CP950", "1,黃淑芬,臺中市\n"},
+        {"zh_CN.UTF-8", "GB18030", "1,王秀英,北京市\n2,张昊,广州市\n"},
+        {"ja_JP.UTF-8", "CP932", "1,山田太郎,東京都\n2,高橋翔,札幌市\n"},
+        {"ja_JP.UTF-8", "CP932", "1,佐藤花子,大阪市\n"},
+        {"ja_JP.UTF-8", "EUC-JP", "1,吉田さくら,広島市\n2,コーヒー豆,東京\n"},
+        {"ko_KR.UTF-8", "CP949", "1,김민준,서울\n2,이서연,부산\n3,박지훈,대구\n"},
+        {"ko_KR.UTF-8", "CP949", "1,최지우,인천\n"},
+        {"uk_UA.UTF-8", "WINDOWS-1251", "1,Олена Коваленко,Київ\n2,Iрина Бондар,Львiв\n3,Андрій Шевченко,Харкiв\n"},
+        {"ru_RU.UTF-8", "WINDOWS-1251", "1,Щука,Москва\n2,Мёд,Орёл\n"},
+        {"ru_RU.UTF-8", "KOI8-R", "1,Иван Петров,Москва\n2,Анна Смирнова,Казань\n"},
+        {"ru_RU.UTF-8", "KOI8-R", "1,Щука,Пермь\n"},
+        {"bg_BG.UTF-8", "WINDOWS-1251", "1,Иван Георгиев,София\n"},
+        {"th_TH.UTF-8", "CP874", "1,สมชาย ใจดี,เชียงใหม่\n2,ไก่,ตรัง\n"},
+        {"he_IL.UTF-8", "WINDOWS-1255", "1,דוד כהן,תל אביב\n2,מים,חיפה\n"},
+        {"ar_EG.UTF-8", "WINDOWS-1256", "1,محمد أحمد,القاهرة\n2,فاطمة علي,الإسكندرية\n"},
+        {"el_GR.UTF-8", "WINDOWS-1253", "1,Γιώργος Παπαδόπουλος,Αθήνα\n2,Μαρία,Πάτρα\n"},
+        {"tr_TR.UTF-8", "WINDOWS-1254", "1,Üzüm,Ankara\n2,Ayşe Yılmaz,İstanbul\n"},
+        {"pl_PL.UTF-8", "WINDOWS-1250", "1,Mąka,Toruń\n2,Zoltán Kovács,Łódź\n"},
+        {"pl_PL.UTF-8", "ISO-8859-2", "1,Źródło,Bryś\n2,Świętość,Łódź\n"},
+        {"cs_CZ.UTF-8", "WINDOWS-1250", "1,Jiří Dvořák,Brno\n2,Šárka Nováková,Plzeň\n"},
+        {"hu_HU.UTF-8", "WINDOWS-1250", "1,Kovács Péter,Győr\n2,Szőke Anna,Pécs\n"},
+        {"ro_RO.UTF-8", "WINDOWS-1250", "1,Ştefan Popescu,Iaşi\n"},
+        {"vi_VN.UTF-8", "WINDOWS-1258", "1,Nguyễn Văn An,Hà Nội\n2,Trần Thị Bình,Đà Nẵng\n"},
+        {"lt_LT.UTF-8", "WINDOWS-1257", "1,Jonas Žukauskas,Šiauliai\n2,Ąžuolas,Kėdainiai\n"},
+        {"de_DE.UTF-8", "WINDOWS-1252", "1,Jürgen Müller,Köln\n2,Grüße,Straße\n"},
+        {"fr_FR.UTF-8", "WINDOWS-1252", "1,Hélène Lefèvre,Besançon\n2,Bœuf,Nîmes\n"},
+        {"es_ES.UTF-8", "WINDOWS-1252", "1,José Núñez,Córdoba\n2,¿Qué?,Logroño\n"},
+        {"da_DK.UTF-8", "WINDOWS-1252", "1,Søren Kierkegaard,Ærøskøbing\n"},
+        {"fil_PH.UTF-8", "WINDOWS-1252", "1,Niño Dela Cruz,Parañaque\n"},
+        // Read right from another desktop, in the page the detector names or one of its script.
+        {"en_US.UTF-8", "WINDOWS-1251", "1,Иван Петров,Москва\n2,Анна Смирнова,Казань\n"},
+        {"en_US.UTF-8", "WINDOWS-1251", "1,ингушский,Южный Судан\n"}, // "MAC-CYRILLIC"
+        {"ru_RU.UTF-8", "WINDOWS-1252", "1,Jürgen Müller,Köln\n2,Zoë Ångström,Malmö\n"},
+        {"de_DE.UTF-8", "WINDOWS-1253", "1,Γιώργος Παπαδόπουλος,Αθήνα\n"},
+    };
+    testsupport::TempDir dir;
+    const std::string path = (dir / "data.csv").string(), words = (dir / "words.csv").string();
+    for (const Case& c : cases) {
+        const Desktop desktop(c.lang);
+        write_file(path, in_code_page(c.text, c.page));
+        write_file(words, c.text);
+        const Reading r = read_all(path, ",", 7);
+        EXPECT_EQ(r.failure, "") << c.text << " in " << c.page << " on " << c.lang;
+        EXPECT_EQ(r.values, read_all(words, ",", 7).values) << c.text << " in " << c.page << " on " << c.lang;
+    }
+}
+
+// The reproductions of files read wrong or refused on their own desktops, each read as the file
+// decoded by its own code page; Korean in EUC-KR on a Japanese desktop, whose few words read as
+// Japanese words as well, is refused.
+TEST(TextRecords, FilesOfTheirDesktopsReadAsTheirCodePageReadsThem) {
+    struct Case {
+        const char* file;
+        const char* page; // the file's code page, "" where it is refused
+        const char* lang;
+        const char* separator;
+    };
+    const Case cases[] = {
+        {"koi8-r-on-a-russian-desktop", "KOI8-R", "ru_RU.UTF-8", ","},
+        {"russian-cp1251-read-as-greek", "WINDOWS-1251", "ru_RU.UTF-8", ","},
+        {"thai-cp874-read-as-greek", "CP874", "th_TH.UTF-8", ","},
+        {"hebrew-one-word", "WINDOWS-1255", "he_IL.UTF-8", ";"},
+        {"polish-cp1250-read-as-iso-8859-2", "WINDOWS-1250", "pl_PL.UTF-8", ","},
+        {"polish-short-iso-8859-2", "ISO-8859-2", "pl_PL.UTF-8", ";"},
+        {"euc-jp-on-a-japanese-desktop", "EUC-JP", "ja_JP.UTF-8", ","},
+        {"euc-kr-on-a-japanese-desktop", "", "ja_JP.UTF-8", ","},
+        {"cp1251-latin-i-in-words", "WINDOWS-1251", "uk_UA.UTF-8", ","},
+        {"cp1251-latin-i-in-words", "WINDOWS-1251", "ru_RU.UTF-8", ","},
+        {"cp1251-latin-i-in-words", "WINDOWS-1251", "C.UTF-8", ","},
+        {"turkish-cp1254-refused", "WINDOWS-1254", "tr_TR.UTF-8", ","},
+        {"thai-cp874-refused", "CP874", "th_TH.UTF-8", ","},
+        {"german-one-line", "WINDOWS-1252", "de_DE.UTF-8", ";"},
+        // Read right from another desktop: a Western list on a Greek desktop.
+        {"windows-1252", "WINDOWS-1252", "el_GR.UTF-8", ","},
+    };
+    testsupport::TempDir dir;
+    const std::string words = (dir / "words.csv").string();
+    for (const Case& c : cases) {
+        const Desktop desktop(c.lang);
+        const std::string what = std::string(c.file) + " on " + c.lang;
+        const Reading r = read_all(ZM_TEST_DATA "/code-pages/" + std::string(c.file) + ".csv", c.separator, 5);
+        if (*c.page == '\0') {
+            EXPECT_EQ(r.failure, kNoCodePage) << what;
+            EXPECT_TRUE(r.records.empty()) << what;
+            continue;
+        }
+        std::string text;
+        platform::text::code_page_to_utf8_part(c.page, code_page_file(std::string(c.file) + ".csv"), true, text);
+        write_file(words, text);
+        EXPECT_EQ(r.failure, "") << what;
+        EXPECT_EQ(r.values, read_all(words, c.separator, 5).values) << what;
+    }
+}
+
+// Past what the judge read, bytes that decode but are no text stop the reading with the reason,
+// after the records before them, read in pieces of any size: NUL bytes in UTF-8, control and high
+// bytes in Windows-1252. A byte that is no UTF-8 does so too; the same file without it reads whole.
+TEST(TextRecords, TextPastWhatTheJudgeReadIsCheckedAsItsStartWas) {
+    const Desktop english("en_US.UTF-8");
+    struct Case {
+        const char* file;
+        std::size_t records; // read before the reading stops (the header among them)
+        std::string last, failure;
+    };
+    const Case cases[] = {
+        {"utf8-late-nul-run", 4002, "item3999,Street 77", kNotText},
+        {"cp1252-late-control-bytes", 4002, "item3999,Street 77", kNotText},
+        {"utf8-late-bad-byte", 3521, "3520,Name 3520,Town 28", kNoCodePage},
+        {"utf8-late-bad-byte-good", 3527, "3526,Café 3526,Köln", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = ZM_TEST_DATA "/late-bytes/" + std::string(c.file) + ".csv";
+        for (const std::size_t chunk : {std::size_t(1) << 20, std::size_t(4096), std::size_t(333)}) {
+            const Reading r = read_all(path, ",", chunk);
+            EXPECT_EQ(r.failure, c.failure) << c.file << ", pieces of " << chunk;
+            ASSERT_EQ(r.records.size(), c.records) << c.file << ", pieces of " << chunk;
+            EXPECT_EQ(r.records.back(), c.last) << c.file;
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include "platform/errors/ErrorCode.h"
 #include "platform/resources/ResourceCompiler.h"
+#include "platform/text/CodePages.h"
+#include "platform/text/Text.h"
 #include "tests/common/TestSupport.h"
 
 #include <cstdlib>
@@ -169,14 +171,34 @@ TEST(GetUserDefaultLangID, LocaleNamesGiveTheirLanguage) {
         const char* locale;
         std::uint16_t lang;
     };
-    for (const Case& c : {Case{"zh_CN.UTF-8", 2052}, Case{"zh_TW.UTF-8", 1028}, Case{"de_AT.UTF-8", 1031},
-                          Case{"ja_JP.UTF-8", 1041}, Case{"cs_CZ.UTF-8", 1029}, Case{"uk_UA.UTF-8", 1058},
-                          Case{"eu_ES.UTF-8", 1069}, Case{"C.UTF-8", 1033}, Case{"xx_YY", 1033}}) {
+    for (const Case& c :
+         {Case{"zh_CN.UTF-8", 2052}, Case{"zh_TW.UTF-8", 1028}, Case{"de_AT.UTF-8", 1031}, Case{"ja_JP.UTF-8", 1041},
+          Case{"cs_CZ.UTF-8", 1029}, Case{"uk_UA.UTF-8", 1058}, Case{"eu_ES.UTF-8", 1069}, Case{"sq_AL.UTF-8", 1052},
+          Case{"sr_RS@latin", 1033}, Case{"C.UTF-8", 1033}, Case{"xx_YY", 1033}}) {
         ::setenv("LANG", c.locale, 1);
         EXPECT_EQ(zelfeed::GetUserDefaultLangID(), c.lang) << c.locale;
     }
     for (const auto& [var, value] : saved) {
         if (value) ::setenv(var, value->c_str(), 1);
         else ::unsetenv(var);
+    }
+}
+
+// The code page of each language of the table is the one Windows gives it, as the desktop's code
+// page reads text files on a desktop of that language (Albanian: Central European).
+TEST(LanguageTable, ItsCodePagesAreTheDesktopsCodePages) {
+    static const std::pair<const char*, const char*> kSpelled[] = {
+        {"cz", "cs"}, {"jp", "ja"}, {"ua", "uk"}, {"ba", "eu"}};
+    for (const zelfeed::SLanguage* l = CUsePreferences::_aLanguages; l->lid; ++l) {
+        const std::string file = l->pszISOLocale;
+        platform::text::LocaleName name{file.substr(0, 2), file.substr(3, 2), ""};
+        for (const auto& [spelled, language] : kSpelled)
+            if (name.language == spelled) name.language = language;
+        const std::optional<platform::text::DesktopLanguage> desktop = platform::text::language_of(name);
+        if (!desktop) continue; // Maltese: Windows gives it none
+        EXPECT_EQ(l->uCodepage, static_cast<std::uint32_t>(desktop->page->number)) << file;
+        if (l->uCodepage >= 1250) {
+            EXPECT_TRUE(platform::text::iequals(l->pszHtmlCharset, desktop->page->iconv)) << file;
+        }
     }
 }
