@@ -284,7 +284,7 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
     if (auxiliary) *auxiliary = 0;
     // The word being read.
     struct Word {
-        bool beyond = false, has_cjk = false, lower = false, case_change = false, other = false;
+        bool beyond = false, has_cjk = false, lower = false, case_change = false, other = false, final_sigma = false;
         std::size_t ascii = 0, own = 0, main = 0, aux = 0, foreign = 0;
     } word;
     // Whether the word read is one; its foreign letters added.
@@ -292,7 +292,7 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
         const Word w = word;
         word = Word{};
         if (!w.beyond || (cjk && !w.has_cjk)) return true;
-        if (w.other || w.case_change) return false;
+        if (w.other || w.case_change || w.final_sigma) return false;
         if (!cjk && letters.script != Script::latin && w.own < w.ascii) return false;
         if (!letters.all) return true;
         foreign += w.foreign;
@@ -335,6 +335,9 @@ std::optional<std::size_t> foreign_letters(std::string_view utf8, const Letters&
                 if (type == U_LOWERCASE_LETTER) word.lower = true;
                 else if ((type == U_UPPERCASE_LETTER || type == U_TITLECASE_LETTER) && c >= 0x80 && word.lower)
                     word.case_change = true;
+                // Greek writes ς only at a word's end: one inside a word is another page's letter
+                // (Cyrillic т read in Windows-1253).
+                if (last_c == 0x03C2) word.final_sigma = true;
                 // A CJK letter beside a Latin one is an exemplar character (iPhoneケース), not
                 // bytes of another page read as one (Gr騁el).
                 const bool rare = cjk_letter && letters.exemplars && !uset_contains(letters.exemplars, c);

@@ -36,6 +36,7 @@ const Letters& script_letters(Script script);
 //   `Mьller` is not; and that script is the page's (CJK text holds Greek, Cyrillic and Latin
 //   letters of its page as words of their own, and its punctuation stands beside its letters);
 // - it does not change case inside: no capital letter beyond ASCII after a small one;
+// - it holds no final sigma (ς) before another letter;
 // - it holds no sign beyond ASCII: none stands against its letters but apostrophes, dashes and
 //   quotation marks, a few signs after a word (®, ™, °, ², …) and the language's own before one
 //   (Spanish ¿ and ¡); no two such signs stand in a row.

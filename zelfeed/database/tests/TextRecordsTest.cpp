@@ -553,6 +553,8 @@ TEST(TextRecords, AShortListInItsDesktopsCodePageReadsAsItsWords) {
         {"en_US.UTF-8", "WINDOWS-1251", "1,ингушский,Южный Судан\n"}, // "MAC-CYRILLIC"
         {"ru_RU.UTF-8", "WINDOWS-1252", "1,Jürgen Müller,Köln\n2,Zoë Ångström,Malmö\n"},
         {"de_DE.UTF-8", "WINDOWS-1253", "1,Γιώργος Παπαδόπουλος,Αθήνα\n"},
+        // Read as Greek, every letter a Greek one, but for ς inside words (т).
+        {"el_GR.UTF-8", "WINDOWS-1251", "1,Иван Петров,Москва\n2,Ольга,Санкт-Петербург\n"},
     };
     testsupport::TempDir dir;
     const std::string path = (dir / "data.csv").string(), words = (dir / "words.csv").string();
